@@ -1,0 +1,57 @@
+#include "platform/services/Log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::vector<LogLine> lines;
+    bool console = true;
+    std::shared_ptr<spdlog::logger> logger = spdlog::stderr_color_mt("casebook");
+    LogState() {
+        logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+        logger->set_level(spdlog::level::debug);
+    }
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    LogState& s = State();
+    s.lines.push_back({level, std::string(text)});
+    if (!s.console) return;
+    switch (level) {
+        case LogLevel::Debug: s.logger->debug("{}", text); break;
+        case LogLevel::Info: s.logger->info("{}", text); break;
+        case LogLevel::Warning: s.logger->warn("{}", text); break;
+        case LogLevel::Error: s.logger->error("{}", text); break;
+    }
+}
+
+const std::vector<LogLine>& Log::Lines() { return State().lines; }
+void Log::Clear() { State().lines.clear(); }
+void Log::SetConsole(bool enabled) { State().console = enabled; }
+
+const char* Log::LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+}  // namespace engine
