@@ -1,0 +1,76 @@
+#include "platform/Runtime.h"
+
+#include <stdexcept>
+
+#include "platform/scene/LoadError.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/services/Fault.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/ui/UiTree.h"
+
+namespace engine {
+
+Runtime* Runtime::current_ = nullptr;
+
+Runtime::Runtime(std::filesystem::path assetsDir)
+    : resources_(std::move(assetsDir)),
+      store_(std::make_unique<MemoryStore>()),
+      host_(std::make_unique<NoHost>()),
+      audio_(std::make_unique<SilentAudio>()),
+      analytics_(std::make_unique<Analytics>()) {
+    previous_ = current_;
+    current_ = this;
+}
+
+Runtime::~Runtime() {
+    // Components' destroy steps may still reach the runtime; it stays current until then.
+    scene_.Clear();
+    routines_.Clear();
+    current_ = previous_;
+}
+
+Runtime& Runtime::Current() {
+    if (!current_) throw std::logic_error("no engine runtime is running");
+    return *current_;
+}
+
+bool Runtime::HasCurrent() { return current_ != nullptr; }
+
+void Runtime::LoadSceneNow(const std::string& name) {
+    const auto file = resources_.ScenePath(name);
+    // Objects kept across loads stay; everything else is replaced.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) throw LoadError(file.string() + ": no such scene file");
+    SceneLoader::LoadInto(scene_, resources_, file, [&] {
+        scene_.UnloadSceneObjects();
+        events_.Reset();
+    });
+}
+
+Object* Runtime::Instantiate(const Template& t, Object* parent) { return SceneLoader::Instantiate(t, parent, scene_, resources_); }
+
+void Runtime::Frame(float dt) {
+    clock_.Advance(dt);
+    input_.BeginFrame();
+    host_->DeliverMessages(scene_);
+    events_.Process(input_, scene_);
+    scene_.RunStartSteps();
+    scene_.RunUpdates();
+    host_->Frame(scene_);
+    timers_.Run();
+    routines_.Run();
+    tweens_.Advance(dt);
+    scene_.FlushDestroyed();
+    if (pendingScene_) {
+        const std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        RunGuarded("loading scene " + name, [&] { LoadSceneNow(name); });
+    }
+    LayoutTree(scene_);
+}
+
+void Runtime::Layout() { LayoutTree(scene_); }
+
+void Runtime::Draw(Painter& painter) { DrawTree(scene_, painter); }
+
+}  // namespace engine

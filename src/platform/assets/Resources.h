@@ -1,0 +1,83 @@
+#pragma once
+// Resource lookup by slash path without extension below the asset folder's Resources/
+// ("Texture/case/0", "Json/StageNum/StageConfig"). Names that could leave the folder are
+// refused and logged. Loaded sprites, clips and templates are cached for the run.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/scene/Math.h"
+
+namespace engine {
+
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;  // canvas units kept unstretched when sliced
+};
+
+struct Sprite {
+    std::string name;
+    std::filesystem::path file;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    float pixelsPerUnit = 2;  // the art build renders every source at twice its size
+    SpriteBorder border;
+    Vec2 Size() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit}; }
+};
+
+struct AudioClip {
+    std::string name;
+    std::filesystem::path file;
+};
+
+// An object tree definition (a template file, or an object of a scene file used as one),
+// copied into the scene on request.
+struct Template {
+    std::string name;    // resource name or scene path, for messages
+    std::string source;  // the file it came from
+    std::shared_ptr<const nlohmann::json> document;
+    const nlohmann::json* node = nullptr;  // the root object's definition inside document
+};
+
+using SpritePtr = std::shared_ptr<const Sprite>;
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+using TemplatePtr = std::shared_ptr<const Template>;
+
+class Resources {
+public:
+    explicit Resources(std::filesystem::path assetsDir);
+
+    const std::filesystem::path& AssetsDir() const { return dir_; }
+    std::filesystem::path ResourcesDir() const { return dir_ / "Resources"; }
+    std::filesystem::path StreamingAssetsDir() const { return dir_ / "StreamingAssets"; }
+    std::filesystem::path ScenePath(std::string_view sceneName) const;
+    std::filesystem::path FontPath() const;
+
+    // A resource name may not climb out of the folder, name a drive or an absolute path.
+    static bool IsSafeName(std::string_view name);
+
+    // The file behind a resource name with one of the given extensions; nullopt when the
+    // name is unsafe (logged) or nothing is there.
+    std::optional<std::filesystem::path> Locate(std::string_view name, std::initializer_list<const char*> extensions) const;
+
+    std::optional<std::string> LoadText(std::string_view name) const;
+    SpritePtr LoadSprite(std::string_view name);
+    AudioClipPtr LoadAudio(std::string_view name);
+    // Throws LoadError when the file exists but is not a valid template.
+    TemplatePtr LoadTemplate(std::string_view name);
+
+private:
+    std::filesystem::path dir_;
+    std::map<std::string, SpritePtr, std::less<>> sprites_;
+    std::map<std::string, AudioClipPtr, std::less<>> clips_;
+    std::map<std::string, TemplatePtr, std::less<>> templates_;
+};
+
+// Reads the pixel size from a PNG header without decoding it.
+std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file);
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "platform/host/HostBridge.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/Fault.h"
+#include "platform/services/Log.h"
+
+namespace engine {
+
+std::optional<HostObject> HostBridge::CallStatic(std::string_view hostClass, std::string_view method, const HostArgs& args) {
+    HostArgs recorded{std::string(hostClass)};
+    recorded.insert(recorded.end(), args.begin(), args.end());
+    calls_.push_back({std::string(method), recorded});
+    return OnCallStatic(hostClass, method, args);
+}
+
+void HostBridge::Call(HostObject target, std::string_view method, const HostArgs& args) {
+    calls_.push_back({std::string(method), args});
+    OnCall(target, method, args);
+}
+
+std::optional<HostObject> HostBridge::CurrentActivity() { return OnCurrentActivity(); }
+
+void HostBridge::SendMessage(std::string objectName, std::string method, std::string text) {
+    std::lock_guard lock(mutex_);
+    inbox_.push_back({std::move(objectName), std::move(method), std::move(text)});
+}
+
+void HostBridge::DeliverMessages(Scene& scene) {
+    std::vector<Message> messages;
+    {
+        std::lock_guard lock(mutex_);
+        messages.swap(inbox_);
+    }
+    for (const Message& m : messages) {
+        Object* target = scene.FindActiveByName(m.object);
+        if (!target) {
+            Log::Warning("host message " + m.method + ": no active object named '" + m.object + "'");
+            continue;
+        }
+        RunGuarded("host message " + m.method, [&] {
+            if (!ComponentRegistry::CallMethod(*target, m.method, m.text))
+                Log::Warning("host message " + m.method + ": '" + m.object + "' has no such method");
+        });
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// The bridge to the phone's host activity: a static call on a named host class that may
+// return an object handle, instance calls by method name with ordered string and integer
+// arguments, the running activity, and messages back from the host to a scene object by
+// name. Messages may arrive on any thread; they are queued and delivered on the main
+// thread at the start of the next frame.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+using HostArg = std::variant<std::string, std::int32_t>;
+using HostArgs = std::vector<HostArg>;
+
+struct HostObject {
+    int id = 0;
+    bool operator==(const HostObject&) const = default;
+};
+
+struct HostCall {
+    std::string method;
+    HostArgs args;
+};
+
+class HostBridge {
+public:
+    virtual ~HostBridge() = default;
+
+    std::optional<HostObject> CallStatic(std::string_view hostClass, std::string_view method, const HostArgs& args);
+    void Call(HostObject target, std::string_view method, const HostArgs& args);
+    std::optional<HostObject> CurrentActivity();
+
+    // From the host: method (with an optional text) for the scene object of that name.
+    void SendMessage(std::string objectName, std::string method, std::string text = {});
+    void DeliverMessages(Scene& scene);
+
+    // Every call the game made, in order.
+    const std::vector<HostCall>& Calls() const { return calls_; }
+    // The host's own work in a frame (the desktop host's cards and countdown).
+    virtual void Frame(Scene&) {}
+
+protected:
+    virtual std::optional<HostObject> OnCallStatic(std::string_view hostClass, std::string_view method, const HostArgs& args) = 0;
+    virtual void OnCall(HostObject target, std::string_view method, const HostArgs& args) = 0;
+    virtual std::optional<HostObject> OnCurrentActivity() = 0;
+
+private:
+    struct Message {
+        std::string object, method, text;
+    };
+    std::vector<HostCall> calls_;
+    std::mutex mutex_;
+    std::vector<Message> inbox_;
+};
+
+// A device without the game's host activity: the static call gives none and every
+// request that depends on it is skipped.
+class NoHost : public HostBridge {
+protected:
+    std::optional<HostObject> OnCallStatic(std::string_view, std::string_view, const HostArgs&) override { return std::nullopt; }
+    void OnCall(HostObject, std::string_view, const HostArgs&) override {}
+    std::optional<HostObject> OnCurrentActivity() override { return std::nullopt; }
+};
+
+}  // namespace engine

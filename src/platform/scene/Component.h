@@ -1,0 +1,70 @@
+#pragma once
+// Behaviour attached to an object. The engine calls the steps in a fixed order: Awake when
+// the object first becomes active in the scene (its "creation step"), OnEnable/OnDisable as
+// it is switched on and off, Start once before its first frame (ordered per class, see
+// ComponentRegistry), Update every frame while it is active and enabled, OnDestroy at the
+// end of the frame in which it is destroyed.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/Ref.h"
+
+namespace engine {
+
+class Object;
+class RectTransform;
+class Routine;
+struct ComponentType;
+
+class Component : public Lifetime {
+public:
+    Component() = default;
+    ~Component() override;
+
+    Object* GetObject() const { return object_; }
+    RectTransform& Rect() const;
+    const std::string& Name() const;  // the object's name
+    template <class T>
+    T* GetComponent() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    const ComponentType* Type() const { return type_; }
+    int StartOrder() const;
+    bool Started() const { return started_; }
+
+    // Routines run across frames and belong to this component: they stop when it is
+    // destroyed or its object is deactivated.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+    // A one-shot timer that calls fn after delay seconds of game time; the name is what logs
+    // show and what CancelInvoke matches. It dies with the component.
+    void Invoke(std::string name, float delay, std::function<void()> fn);
+    void CancelInvoke(std::string_view name);
+    bool IsInvoking(std::string_view name) const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Object;
+    friend class Scene;
+    friend class ComponentRegistry;
+    Object* object_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine
+
+// Component::GetComponent is defined in Object.h, which every user of it includes.

@@ -1,0 +1,240 @@
+#include "platform/scene/ComponentRegistry.h"
+
+#include "platform/scene/Scene.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+ComponentRegistry& ComponentRegistry::Instance() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::FindByType(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+void ComponentRegistry::SetStartOrder(std::string_view name, int order) {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) throw std::logic_error("start order for unregistered component '" + std::string(name) + "'");
+    it->second->startOrder = order;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(const ComponentType& type) const {
+    auto c = type.create();
+    c->type_ = &type;
+    return c;
+}
+
+bool ComponentRegistry::CallMethod(Object& object, std::string_view method, const std::string& argument) {
+    for (const auto& c : object.Components()) {
+        const ComponentType* t = c->Type();
+        if (!t) continue;
+        if (auto it = t->methods.find(method); it != t->methods.end()) {
+            it->second.call(*c, argument);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::function<void()> ComponentRegistry::BindMethod(Object& object, std::string_view method) {
+    // "Type.Method" picks the component; a bare name takes the first that offers it.
+    std::string_view typeName;
+    if (auto dot = method.find('.'); dot != std::string_view::npos) {
+        typeName = method.substr(0, dot);
+        method = method.substr(dot + 1);
+    }
+    for (const auto& c : object.Components()) {
+        const ComponentType* t = c->Type();
+        if (!t || (!typeName.empty() && t->name != typeName)) continue;
+        if (auto it = t->methods.find(method); it != t->methods.end()) {
+            Ref<Component> target(c.get());
+            auto call = it->second.call;
+            return [target, call] {
+                if (Component* comp = target.get()) call(*comp, {});
+            };
+        }
+    }
+    return nullptr;
+}
+
+int Component::StartOrder() const { return type_ ? type_->startOrder : 0; }
+
+// ---- field kinds ----------------------------------------------------------------------------
+
+Color ParseColor(const nlohmann::json& j, const LoadContext& ctx) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        auto hex = [&](std::size_t i) {
+            unsigned v = 0;
+            if (std::sscanf(s.c_str() + i, "%2x", &v) != 1) ctx.Fail("bad colour '" + s + "'");
+            return v / 255.f;
+        };
+        if (s.size() != 7 && s.size() != 9) ctx.Fail("a colour is #rrggbb or #rrggbbaa, not '" + s + "'");
+        if (s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+            ctx.Fail("bad colour '" + s + "'");
+        return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.f};
+    }
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        for (const auto& v : j)
+            if (!v.is_number()) ctx.Fail("colour components are numbers from 0 to 1");
+        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.f};
+    }
+    ctx.Fail("expected a colour (#rrggbb, #rrggbbaa or [r, g, b, a])");
+}
+
+namespace {
+// Finds the definition of the object at a path in a file's JSON, mirroring the object tree.
+const nlohmann::json* FindNode(const nlohmann::json& doc, std::string_view path, bool isTemplate) {
+    const nlohmann::json* cur = nullptr;
+    std::vector<std::string> parts;
+    std::string p(path);
+    std::stringstream ss(p);
+    for (std::string part; std::getline(ss, part, '/');)
+        if (!part.empty()) parts.push_back(part);
+    std::size_t i = 0;
+    if (isTemplate) {
+        cur = &doc;
+    } else {
+        if (parts.empty() || !doc.contains("objects")) return nullptr;
+        for (const auto& o : doc["objects"])
+            if (o.value("name", "") == parts[0]) {
+                cur = &o;
+                break;
+            }
+        i = 1;
+    }
+    for (; cur && i < parts.size(); ++i) {
+        const nlohmann::json* next = nullptr;
+        if (cur->contains("children"))
+            for (const auto& ch : (*cur)["children"])
+                if (ch.value("name", "") == parts[i]) {
+                    next = &ch;
+                    break;
+                }
+        cur = next;
+    }
+    return cur;
+}
+}  // namespace
+
+void FieldTraits<TemplatePtr>::Read(const nlohmann::json& j, LoadContext& ctx, TemplatePtr& out) {
+    if (j.is_string()) {
+        out = ctx.GetResources().LoadTemplate(j.get<std::string>());
+        if (!out) ctx.Fail("no template resource '" + j.get<std::string>() + "'");
+        return;
+    }
+    if (j.is_object() && j.contains("object") && j["object"].is_string() && ctx.document) {
+        const std::string path = j["object"].get<std::string>();
+        const nlohmann::json* node = FindNode(*ctx.document, path, ctx.isTemplate);
+        if (!node) ctx.Fail("no object at path '" + path + "' to use as a template");
+        auto t = std::make_shared<Template>();
+        t->name = path;
+        t->source = ctx.Source();
+        t->document = ctx.documentOwner;
+        t->node = node;
+        out = t;
+        return;
+    }
+    ctx.Fail("expected a template resource name or {\"object\": path}");
+}
+
+void FieldTraits<Event>::Read(const nlohmann::json& j, LoadContext& ctx, Event& out) {
+    if (!j.is_array()) ctx.Fail("expected a list of {\"target\": path, \"method\": name}");
+    Object* from = ctx.CurrentObject();
+    for (const auto& b : j) {
+        if (!b.is_object() || !b.contains("target") || !b.contains("method") || !b["target"].is_string() ||
+            !b["method"].is_string())
+            ctx.Fail("a binding is {\"target\": path, \"method\": name}");
+        const std::string target = b["target"].get<std::string>();
+        const std::string method = b["method"].get<std::string>();
+        const std::string place = ctx.objectDescription();
+        ctx.Defer([&ctx, &out, from, target, method, place] {
+            Object* o = ctx.Resolve(target, from);
+            if (!o) throw LoadError(ctx.Source() + ": " + place + ": no object at path '" + target + "'");
+            auto fn = ComponentRegistry::BindMethod(*o, method);
+            if (!fn) throw LoadError(ctx.Source() + ": " + place + ": no component of '" + target + "' has a method '" + method + "'");
+            out.AddListener(std::move(fn));
+        });
+    }
+}
+
+// ---- load context -------------------------------------------------------------------------
+
+std::string LoadContext::objectDescription() const {
+    std::string d = "object '" + (object_ ? object_->Path() : std::string("?")) + "'";
+    if (!field_.empty()) d += ", " + field_;
+    return d;
+}
+
+void LoadContext::Fail(const std::string& message) const { throw LoadError(source_ + ": " + objectDescription() + ": " + message); }
+
+void LoadContext::RunDeferred() {
+    // Deferred steps may add more (a template copied while resolving); run until none are left.
+    for (std::size_t i = 0; i < deferred_.size(); ++i) {
+        auto fn = std::move(deferred_[i]);
+        fn();
+    }
+    deferred_.clear();
+}
+
+Object* LoadContext::Resolve(std::string_view path, Object* from) const {
+    if (path.starts_with("./") || path == ".") return from ? from->Find(path.substr(path.size() > 1 ? 2 : 1)) : nullptr;
+    if (path.starts_with("../")) {
+        Object* o = from;
+        while (path.starts_with("../")) {
+            if (!o) return nullptr;
+            o = o->Parent();
+            path.remove_prefix(3);
+        }
+        return o ? o->Find(path) : nullptr;
+    }
+    if (isTemplate) return fileRoots.empty() ? nullptr : fileRoots.front()->Find(path);
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (Object* r : fileRoots)
+        if (r->Name() == first) return r->Find(rest);
+    if (scene_) return scene_->Find(path);
+    return nullptr;
+}
+
+// ---- JSON files ---------------------------------------------------------------------------
+
+nlohmann::json ParseJsonText(const std::string& text, const std::string& displayName) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // Turn the byte offset into a line and column a person can find.
+        std::size_t line = 1, col = 1;
+        const std::size_t upto = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        for (std::size_t i = 0; i < upto; ++i) {
+            if (text[i] == '\n') ++line, col = 1;
+            else ++col;
+        }
+        std::string what = e.what();
+        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
+        throw LoadError(displayName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": not valid JSON (" + what + ")");
+    }
+}
+
+nlohmann::json ParseJsonFile(const std::filesystem::path& file, const std::string& displayName) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LoadError(displayName + ": cannot read " + file.string());
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ParseJsonText(ss.str(), displayName);
+}
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include "platform/scene/Object.h"
+
+#include <stdexcept>
+
+#include "platform/scene/Scene.h"
+#include "platform/time/Routines.h"
+#include "platform/time/Timers.h"
+#include "platform/Runtime.h"
+
+namespace engine {
+
+Object::Object(std::string name) : name_(std::move(name)) {}
+
+Object::~Object() {
+    // Children go first so that nothing below outlives its parent's components.
+    children_.clear();
+    components_.clear();
+}
+
+bool Object::ActiveInHierarchy() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void Object::SetActive(bool active) {
+    if (active_ == active) return;
+    const bool was = ActiveInHierarchy();
+    active_ = active;
+    const bool now = ActiveInHierarchy();
+    if (scene_ && was != now) Activation(now);
+}
+
+void Object::Activation(bool nowActive) {
+    for (std::size_t i = 0; i < components_.size(); ++i) ComponentActivation(*components_[i], nowActive);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]->active_) children_[i]->Activation(nowActive);
+}
+
+void Object::ComponentActivation(Component& c, bool nowActive) {
+    if (c.destroyed_) return;
+    if (nowActive) {
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.Awake();
+            // Awake may have deactivated or destroyed the object; nothing more then.
+            if (!ActiveInHierarchy() || c.destroyed_) return;
+        }
+        if (c.enabled_) {
+            c.OnEnable();
+            if (!c.started_ && scene_) scene_->QueueStart(&c);
+        }
+    } else {
+        if (c.enabled_ && c.awoken_) c.OnDisable();
+        c.StopAllRoutines();
+    }
+}
+
+void Object::Attach(Scene* scene) {
+    scene_ = scene;
+    for (auto& ch : children_) ch->Attach(scene);
+}
+
+int Object::SiblingIndex() const {
+    if (!parent_) return 0;
+    for (std::size_t i = 0; i < parent_->children_.size(); ++i)
+        if (parent_->children_[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+Object* Object::AddChild(std::unique_ptr<Object> child) {
+    Object* c = child.get();
+    c->parent_ = this;
+    children_.push_back(std::move(child));
+    const bool active = c->ActiveInHierarchy();
+    if (scene_) {
+        c->Attach(scene_);
+        if (active) c->Activation(true);
+    }
+    return c;
+}
+
+void Object::SetParent(Object* parent, bool keepWorld) {
+    if (parent == parent_) {
+        // Still moves to the end, as a re-parent under the same parent does.
+        if (parent_) {
+            auto& sib = parent_->children_;
+            for (auto it = sib.begin(); it != sib.end(); ++it)
+                if (it->get() == this) {
+                    auto self = std::move(*it);
+                    sib.erase(it);
+                    sib.push_back(std::move(self));
+                    break;
+                }
+        }
+        return;
+    }
+    for (Object* p = parent; p; p = p->parent_)
+        if (p == this) throw std::logic_error("cannot move '" + name_ + "' below itself");
+    if (!parent_) throw std::logic_error("'" + name_ + "' is a root object; roots are not re-parented");
+
+    const bool was = ActiveInHierarchy();
+    const Affine world = rect_.LocalToWorld();
+    std::unique_ptr<Object> self;
+    auto& sib = parent_->children_;
+    for (auto it = sib.begin(); it != sib.end(); ++it)
+        if (it->get() == this) {
+            self = std::move(*it);
+            sib.erase(it);
+            break;
+        }
+    parent_ = parent;
+    parent->children_.push_back(std::move(self));
+    if (keepWorld) {
+        // Re-express the old world placement in the new parent's space.
+        const Affine local = parent->rect_.WorldToLocal() * world;
+        const Vec2 s = local.AxisScale();
+        rect_.localScale = {s.x, s.y * (local.Determinant() < 0 ? -1.f : 1.f), rect_.localScale.z};
+        rect_.rotation = std::atan2(local.b, local.a) * 180.f / 3.14159265358979f;
+        rect_.SetLocalPosition({local.tx, local.ty});
+    }
+    if (scene_ != parent->scene_) Attach(parent->scene_);
+    const bool now = ActiveInHierarchy();
+    if (scene_ && was != now) Activation(now);
+}
+
+Object* Object::Find(std::string_view path) const {
+    const Object* cur = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Object* next = nullptr;
+        for (const auto& ch : cur->children_)
+            if (ch->name_ == part && !ch->pendingDestroy_) {
+                next = ch.get();
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return const_cast<Object*>(cur);
+}
+
+std::string Object::Path() const {
+    std::string p = name_;
+    for (const Object* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+    return p;
+}
+
+Component* Object::AddComponent(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    components_.push_back(std::move(c));
+    if (scene_ && ActiveInHierarchy()) ComponentActivation(*raw, true);
+    return raw;
+}
+
+// Component members that need the object or the runtime live here, beside Object.
+
+Component::~Component() = default;
+
+RectTransform& Component::Rect() const { return object_->Rect(); }
+
+const std::string& Component::Name() const { return object_->Name(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_ && object_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object_ || !object_->scene_ || !object_->ActiveInHierarchy() || !awoken_) return;
+    if (enabled) {
+        OnEnable();
+        if (!started_) object_->scene_->QueueStart(this);
+    } else {
+        OnDisable();
+    }
+}
+
+void Component::StartRoutine(Routine routine) { Runtime::Current().GetRoutines().Start(this, std::move(routine)); }
+
+void Component::StopAllRoutines() {
+    if (Runtime::HasCurrent()) Runtime::Current().GetRoutines().StopAll(this);
+}
+
+void Component::Invoke(std::string name, float delay, std::function<void()> fn) {
+    Runtime::Current().GetTimers().Add(this, std::move(name), delay, std::move(fn));
+}
+
+void Component::CancelInvoke(std::string_view name) { Runtime::Current().GetTimers().Cancel(this, name); }
+
+bool Component::IsInvoking(std::string_view name) const { return Runtime::Current().GetTimers().Has(this, name); }
+
+}  // namespace engine

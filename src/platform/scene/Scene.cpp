@@ -1,0 +1,209 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+#include "platform/scene/ComponentRegistry.h"
+
+namespace engine {
+
+Scene::~Scene() { Clear(); }
+
+void Scene::Clear() {
+    // Destroy steps still run, so that components can release what they hold.
+    UnloadSceneObjects();
+    auto kept = std::move(kept_);
+    kept_.clear();
+    for (auto& r : kept) DestroyNow(std::move(r));
+    if (overlay_) DestroyNow(std::move(overlay_));
+    pendingStart_.clear();
+    destroyObjects_.clear();
+    destroyComponents_.clear();
+}
+
+Object* Scene::AddRoot(std::unique_ptr<Object> root) {
+    Object* r = root.get();
+    r->parent_ = nullptr;
+    roots_.push_back(std::move(root));
+    r->Attach(this);
+    if (r->ActiveSelf()) r->Activation(true);
+    return r;
+}
+
+void Scene::SetOverlay(std::unique_ptr<Object> overlay) {
+    if (overlay_) DestroyNow(std::move(overlay_));
+    overlay_ = std::move(overlay);
+    if (!overlay_) return;
+    overlay_->Attach(this);
+    if (overlay_->ActiveSelf()) overlay_->Activation(true);
+}
+
+std::vector<Object*> Scene::Roots() const {
+    std::vector<Object*> out;
+    out.reserve(roots_.size() + kept_.size() + 1);
+    for (const auto& r : roots_)
+        if (!r->pendingDestroy_) out.push_back(r.get());
+    for (const auto& r : kept_)
+        if (!r->pendingDestroy_) out.push_back(r.get());
+    if (overlay_) out.push_back(overlay_.get());
+    return out;
+}
+
+Object* Scene::Find(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (Object* r : Roots())
+        if (r->Name() == first) return r->Find(rest);
+    return nullptr;
+}
+
+namespace {
+Object* FindActiveIn(Object* o, std::string_view name) {
+    if (!o->ActiveSelf() || o->PendingDestroy()) return nullptr;
+    if (o->Name() == name) return o;
+    for (std::size_t i = 0; i < o->ChildCount(); ++i)
+        if (Object* f = FindActiveIn(o->Child(i), name)) return f;
+    return nullptr;
+}
+void Walk(Object& o, const std::function<void(Object&)>& fn) {
+    fn(o);
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), fn);
+}
+}  // namespace
+
+Object* Scene::FindActiveByName(std::string_view name) const {
+    for (Object* r : Roots())
+        if (Object* f = FindActiveIn(r, name)) return f;
+    return nullptr;
+}
+
+void Scene::ForEachObject(const std::function<void(Object&)>& fn) const {
+    for (Object* r : Roots()) Walk(*r, fn);
+}
+
+void Scene::Destroy(Object* object) {
+    if (!object || object->pendingDestroy_) return;
+    Walk(*object, [](Object& o) { o.pendingDestroy_ = true; });
+    destroyObjects_.emplace_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    destroyComponents_.emplace_back(component);
+}
+
+void Scene::KeepAcrossLoads(Object* object) {
+    if (!object) return;
+    while (object->Parent()) object = object->Parent();
+    for (auto it = roots_.begin(); it != roots_.end(); ++it)
+        if (it->get() == object) {
+            kept_.push_back(std::move(*it));
+            roots_.erase(it);
+            return;
+        }
+}
+
+bool Scene::IsKeptAcrossLoads(const Object* object) const {
+    while (object && object->Parent()) object = object->Parent();
+    for (const auto& k : kept_)
+        if (k.get() == object) return true;
+    return overlay_.get() == object && object;
+}
+
+void Scene::QueueStart(Component* c) { pendingStart_.emplace_back(c); }
+
+void Scene::RunStartSteps() {
+    // Start steps queued while start steps run (templates copied in a start step) still run
+    // in this frame, before any update.
+    while (!pendingStart_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingStart_);
+        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+            const int oa = a ? a->StartOrder() : 0, ob = b ? b->StartOrder() : 0;
+            return oa < ob;
+        });
+        for (auto& ref : batch) {
+            Component* c = ref.get();
+            if (!c || c->started_ || c->destroyed_) continue;
+            if (!c->IsActiveAndEnabled()) continue;  // queued again when it is switched on
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Scene::RunUpdates() {
+    std::vector<Ref<Component>> live;
+    for (Object* r : Roots())
+        Walk(*r, [&](Object& o) {
+            for (const auto& c : o.components_)
+                if (c->started_) live.emplace_back(c.get());
+        });
+    for (auto& ref : live) {
+        Component* c = ref.get();
+        if (c && c->IsActiveAndEnabled()) c->Update();
+    }
+}
+
+std::unique_ptr<Object> Scene::Detach(Object* object) {
+    auto take = [&](std::vector<std::unique_ptr<Object>>& list) -> std::unique_ptr<Object> {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == object) {
+                auto p = std::move(*it);
+                list.erase(it);
+                return p;
+            }
+        return nullptr;
+    };
+    if (Object* parent = object->Parent()) return take(parent->children_);
+    if (auto p = take(roots_)) return p;
+    if (auto p = take(kept_)) return p;
+    if (overlay_.get() == object) return std::move(overlay_);
+    return nullptr;
+}
+
+void Scene::DestroyNow(std::unique_ptr<Object> object) {
+    if (!object) return;
+    const bool active = object->ActiveInHierarchy();
+    Walk(*object, [&](Object& o) {
+        for (const auto& c : o.components_) {
+            if (c->destroyed_) continue;
+            if (active && o.ActiveInHierarchy() && c->enabled_ && c->awoken_) c->OnDisable();
+            c->StopAllRoutines();
+            if (c->awoken_) c->OnDestroy();
+            c->destroyed_ = true;
+        }
+    });
+    object.reset();
+}
+
+void Scene::FlushDestroyed() {
+    auto comps = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& ref : comps) {
+        Component* c = ref.get();
+        if (!c || c->destroyed_) continue;
+        Object* o = c->object_;
+        if (o->ActiveInHierarchy() && c->enabled_ && c->awoken_) c->OnDisable();
+        c->StopAllRoutines();
+        if (c->awoken_) c->OnDestroy();
+        c->destroyed_ = true;
+        auto& list = o->components_;
+        list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+    }
+    auto objs = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (auto& ref : objs)
+        if (Object* o = ref.get()) DestroyNow(Detach(o));
+}
+
+void Scene::UnloadSceneObjects() {
+    auto old = std::move(roots_);
+    roots_.clear();
+    for (auto& r : old) DestroyNow(std::move(r));
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](const Ref<Component>& r) { return !r; }),
+                        pendingStart_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// The live scene: its root objects, the objects kept across scene loads, and the bookkeeping
+// of the frame steps that belong to objects (start steps, updates, end-of-frame destruction).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Object.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene() = default;
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    // Adds a root object; its components get their creation step now if it is active.
+    Object* AddRoot(std::unique_ptr<Object> root);
+    // Roots in draw order: the scene's own, then those kept across loads, then the overlay.
+    std::vector<Object*> Roots() const;
+    // A top layer drawn over everything else (the host's ad cards); kept across loads.
+    void SetOverlay(std::unique_ptr<Object> overlay);
+    Object* Overlay() const { return overlay_.get(); }
+
+    // Path from the scene root: the first segment names a root object.
+    Object* Find(std::string_view path) const;
+    // The first active object with this name, anywhere in the tree (host messages use it).
+    Object* FindActiveByName(std::string_view name) const;
+    void ForEachObject(const std::function<void(Object&)>& fn) const;
+
+    // Destruction takes effect at the end of the frame.
+    void Destroy(Object* object);
+    void Destroy(Component* component);
+    // Keeps a root object (or the root above the given object) when another scene loads.
+    void KeepAcrossLoads(Object* object);
+    bool IsKeptAcrossLoads(const Object* object) const;
+
+    // Frame steps, called by the runtime in its fixed order.
+    void RunStartSteps();
+    void RunUpdates();
+    void FlushDestroyed();
+    // Destroys every root that is not kept across loads, now, with their destroy steps.
+    void UnloadSceneObjects();
+    // Destroys everything, the kept objects and the overlay too.
+    void Clear();
+
+    void QueueStart(Component* c);
+    std::size_t PendingStartCount() const { return pendingStart_.size(); }
+
+private:
+    void DestroyNow(std::unique_ptr<Object> object);
+    std::unique_ptr<Object> Detach(Object* object);
+
+    std::string name_;
+    std::vector<std::unique_ptr<Object>> roots_;
+    std::vector<std::unique_ptr<Object>> kept_;
+    std::unique_ptr<Object> overlay_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Object>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+};
+
+}  // namespace engine

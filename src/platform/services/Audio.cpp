@@ -1,0 +1,33 @@
+#include "platform/services/Audio.h"
+
+#include <algorithm>
+
+#include "platform/Runtime.h"
+
+namespace engine {
+
+void AudioSource::SetVolume(float v) {
+    volume_ = std::clamp(v, 0.f, 1.f);
+    if (voice_ >= 0 && Runtime::HasCurrent()) Runtime::Current().Audio().SetVolume(voice_, volume_);
+}
+
+void AudioSource::Play() {
+    if (!clip || !Runtime::HasCurrent()) return;
+    Stop();
+    voice_ = Runtime::Current().Audio().Play(*clip, loop, volume_);
+}
+
+void AudioSource::Stop() {
+    if (voice_ >= 0 && Runtime::HasCurrent()) Runtime::Current().Audio().Stop(voice_);
+    voice_ = -1;
+}
+
+bool AudioSource::IsPlaying() const {
+    return voice_ >= 0 && Runtime::HasCurrent() && Runtime::Current().Audio().IsPlaying(voice_);
+}
+
+void AudioSource::Start() {
+    if (playOnAwake) Play();
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// A fault in game code (a screen name with no screen, an index out of range) ends the
+// handler that raised it; the frame loop logs it and the game goes on.
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/services/Log.h"
+
+namespace engine {
+
+template <class F>
+bool RunGuarded(std::string_view context, F&& fn) {
+    try {
+        std::forward<F>(fn)();
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error(std::string(context) + ": " + e.what());
+    } catch (...) {
+        Log::Error(std::string(context) + ": unknown error");
+    }
+    return false;
+}
+
+}  // namespace engine

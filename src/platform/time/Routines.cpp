@@ -1,0 +1,99 @@
+#include "platform/time/Routines.h"
+
+#include <algorithm>
+
+#include "platform/Runtime.h"
+#include "platform/scene/Component.h"
+#include "platform/services/Log.h"
+#include "platform/time/Clock.h"
+
+namespace engine {
+
+void Wait::await_suspend(Routine::Handle h) const noexcept {
+    h.promise().wakeAt = Runtime::Current().GetClock().Time() + seconds;
+}
+
+Routines::~Routines() { Clear(); }
+
+void Routines::Clear() {
+    for (auto& e : entries_)
+        if (e.handle) e.handle.destroy();
+    entries_.clear();
+}
+
+bool Routines::Resume(Routine::Handle h) {
+    auto& p = h.promise();
+    p.wakeAt = 0;
+    p.until = nullptr;
+    p.nextFrame = false;
+    const auto outer = std::exchange(running_, h);
+    const bool outerStop = std::exchange(stopRunning_, false);
+    h.resume();
+    if (p.error) {
+        try {
+            std::rethrow_exception(p.error);
+        } catch (const std::exception& ex) {
+            Log::Error(std::string("routine: ") + ex.what());
+        } catch (...) {
+            Log::Error("routine: unknown error");
+        }
+        p.error = nullptr;
+    }
+    const bool stopped = stopRunning_;
+    running_ = outer;
+    stopRunning_ = outerStop;
+    if (stopped || h.done()) {
+        h.destroy();
+        return true;
+    }
+    return false;
+}
+
+void Routines::Stop(Entry& e) {
+    if (!e.handle) return;
+    if (e.handle == running_) stopRunning_ = true;  // destroyed by Resume once it suspends
+    else e.handle.destroy();
+    e.handle = {};
+}
+
+void Routines::Start(Component* owner, Routine routine) {
+    Entry e{owner, owner ? owner->Token() : std::weak_ptr<char>{}, routine.Release()};
+    if (!e.handle) return;
+    // Registered before it runs, so that it can be stopped from its own first steps.
+    entries_.push_back(e);
+    const std::size_t index = entries_.size() - 1;
+    if (Resume(e.handle) && entries_[index].handle == e.handle) entries_[index].handle = {};
+}
+
+void Routines::StopAll(const Component* owner) {
+    for (auto& e : entries_)
+        if (e.ownerKey == owner) Stop(e);
+}
+
+std::size_t Routines::Count(const Component* owner) const {
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return e.handle && !e.handle.done() && (!owner || e.ownerKey == owner);
+    }));
+}
+
+void Routines::Run() {
+    const double now = clock_.Time();
+    const std::size_t n = entries_.size();  // routines started during this step wait a frame
+    for (std::size_t i = 0; i < n; ++i) {
+        Entry& e = entries_[i];
+        if (!e.handle) continue;
+        if (e.ownerKey && e.owner.expired()) {
+            Stop(e);
+            continue;
+        }
+        auto& p = e.handle.promise();
+        const bool ready = p.nextFrame || (p.until ? p.until() : p.wakeAt <= now + 1e-9);
+        if (!ready) continue;
+        const auto h = e.handle;
+        // entries_ may grow (and move) meanwhile; the entry is found again by its index.
+        if (Resume(h) && entries_[i].handle == h) entries_[i].handle = {};
+    }
+    std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+}
+
+}  // namespace engine

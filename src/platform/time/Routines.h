@@ -1,0 +1,112 @@
+#pragma once
+// Routines: C++20 coroutines that run across frames, as in
+//
+//   Routine ShowResult() { co_await Wait(1.0f); ... }
+//   StartRoutine(ShowResult());
+//
+// A routine runs at once up to its first co_await, then resumes in the routine step of a
+// later frame. It belongs to the component that started it and is stopped (its frame
+// destroyed) when that component is destroyed or its object deactivated.
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/Ref.h"
+
+namespace engine {
+
+class Component;
+class Clock;
+
+class Routine {
+public:
+    struct promise_type {
+        // What the routine waits for before it may resume.
+        double wakeAt = 0;
+        std::function<bool()> until;
+        bool nextFrame = false;
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    ~Routine() {
+        if (h_) h_.destroy();
+    }
+    Handle Release() { return std::exchange(h_, {}); }
+
+private:
+    Handle h_;
+};
+
+// co_await Wait(s): resume once s seconds of game time have passed.
+struct Wait {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// co_await NextFrame(): resume in the next frame's routine step.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().nextFrame = true; }
+    void await_resume() const noexcept {}
+};
+
+// co_await WaitUntil(pred): resume in the first routine step in which pred() is true.
+struct WaitUntil {
+    std::function<bool()> pred;
+    bool await_ready() const { return pred(); }
+    void await_suspend(Routine::Handle h) { h.promise().until = std::move(pred); }
+    void await_resume() const noexcept {}
+};
+
+class Routines {
+public:
+    explicit Routines(const Clock& clock) : clock_(clock) {}
+    ~Routines();
+
+    void Start(Component* owner, Routine routine);
+    void StopAll(const Component* owner);
+    std::size_t Count(const Component* owner = nullptr) const;
+    // Resumes every routine whose wait is over; routines started meanwhile wait for the next frame.
+    void Run();
+    void Clear();
+
+    const Clock& GetClock() const { return clock_; }
+
+private:
+    struct Entry {
+        const Component* ownerKey;
+        std::weak_ptr<char> owner;
+        Routine::Handle handle;
+    };
+    bool Resume(Routine::Handle h);  // true when the routine ended (or was stopped) and is gone
+    void Stop(Entry& e);
+    const Clock& clock_;
+    std::vector<Entry> entries_;
+    // The routine being resumed; stopping it from its own body waits until it suspends.
+    Routine::Handle running_;
+    bool stopRunning_ = false;
+};
+
+}  // namespace engine

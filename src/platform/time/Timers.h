@@ -1,0 +1,42 @@
+#pragma once
+// One-shot timers by operation name: "call guan in 2 s". Each belongs to a component and is
+// dropped when the component is gone.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Ref.h"
+
+namespace engine {
+
+class Component;
+class Clock;
+
+class Timers {
+public:
+    explicit Timers(const Clock& clock) : clock_(clock) {}
+
+    void Add(Component* owner, std::string name, float delay, std::function<void()> fn);
+    void Cancel(const Component* owner, std::string_view name);
+    bool Has(const Component* owner, std::string_view name) const;
+    std::size_t Count() const { return timers_.size(); }
+    // Runs every timer that is due, in the order they fall due (then the order they were set).
+    void Run();
+    void Clear() { timers_.clear(); }
+
+private:
+    struct Timer {
+        const Component* ownerKey;
+        std::weak_ptr<char> owner;
+        std::string name;
+        double due;
+        long long seq;
+        std::function<void()> fn;
+    };
+    const Clock& clock_;
+    std::vector<Timer> timers_;
+    long long seq_ = 0;
+};
+
+}  // namespace engine

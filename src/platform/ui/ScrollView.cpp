@@ -1,0 +1,70 @@
+#include "platform/ui/ScrollView.h"
+
+#include <cmath>
+
+#include "platform/Runtime.h"
+#include "platform/scene/Object.h"
+
+namespace engine {
+
+void ScrollView::Awake() {
+    if (!viewport) viewport = GetObject()->Find("Viewport");
+    if (!content && viewport) content = viewport->Find("Content");
+}
+
+float ScrollView::MaxScroll() const {
+    const Object* c = content.get();
+    const Object* v = viewport.get();
+    if (!c || !v) return 0;
+    return std::max(0.f, c->Rect().Size().y - v->Rect().Size().y);
+}
+
+float ScrollView::ScrollPosition() const {
+    const Object* c = content.get();
+    return c ? c->Rect().anchoredPosition.y : 0;
+}
+
+void ScrollView::SetScrollPosition(float y) {
+    Object* c = content.get();
+    if (!c) return;
+    c->Rect().anchoredPosition.y = std::clamp(y, 0.f, MaxScroll());
+}
+
+float ScrollView::UnitsPerPixel() const {
+    const Object* c = content.get();
+    if (!c) return 1;
+    const float s = c->Rect().LocalToWorld().AxisScale().y;
+    return s > 0 ? 1.f / s : 1.f;
+}
+
+void ScrollView::OnBeginDrag(const PointerEvent&) {
+    dragging_ = true;
+    velocity_ = 0;
+}
+
+void ScrollView::OnDrag(const PointerEvent& e) {
+    const float dy = e.delta.y * UnitsPerPixel();
+    SetScrollPosition(ScrollPosition() + dy);
+    const float dt = Runtime::HasCurrent() ? Runtime::Current().GetClock().DeltaTime() : 1.f / 60;
+    if (dt > 0) velocity_ = dy / dt;
+}
+
+void ScrollView::OnEndDrag(const PointerEvent&) { dragging_ = false; }
+
+void ScrollView::OnDisable() {
+    dragging_ = false;
+    velocity_ = 0;
+}
+
+void ScrollView::Update() {
+    // Content that shrank (a list rebuilt shorter) must not stay scrolled past its end.
+    SetScrollPosition(ScrollPosition());
+    if (dragging_ || !inertia || velocity_ == 0) return;
+    const float dt = Runtime::Current().GetClock().DeltaTime();
+    SetScrollPosition(ScrollPosition() + velocity_ * dt);
+    velocity_ *= std::pow(decelerationRate, dt);
+    const float at = ScrollPosition();
+    if (std::abs(velocity_) < 1 || at <= 0 || at >= MaxScroll()) velocity_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// A vertical list: the content moves with a dragging finger (and glides a little after it
+// lets go) inside a viewport that clips it. The content is anchored at the viewport's top;
+// its position runs from 0 (top of the content shown) to the height it overflows by.
+#include "platform/input/PointerEvents.h"
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+class ScrollView : public Component, public DragHandler {
+public:
+    Ref<Object> viewport;
+    Ref<Object> content;
+    bool inertia = true;
+    float decelerationRate = 0.135f;  // velocity kept after one second
+
+    // 0 at the top, MaxScroll() at the bottom (canvas units).
+    float ScrollPosition() const;
+    void SetScrollPosition(float y);
+    float MaxScroll() const;
+
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnBeginDrag(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnEndDrag(const PointerEvent& e) override;
+
+private:
+    float UnitsPerPixel() const;
+    bool dragging_ = false;
+    float velocity_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "platform/ui/Text.h"
+
+#include "platform/Runtime.h"
+#include "platform/scene/Object.h"
+
+namespace engine {
+
+void Text::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    dirty_ = true;
+}
+
+void Text::Rebuild() {
+    // A rebuild listener may change the text again (and ask for one more rebuild); a label
+    // that keeps changing itself is stopped after a few rounds.
+    for (int round = 0; round < 4; ++round) {
+        const float width = Rect().Size().x;
+        if (!dirty_ && width == laidWidth_ && fontSize == laidSize_ && wrap == laidWrap_) return;
+        dirty_ = false;
+        laidWidth_ = width, laidSize_ = fontSize, laidWrap_ = wrap;
+        FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().Fonts() : nullptr;
+        const float size = fontSize;
+        auto measure = [fonts, size](std::string_view s) {
+            return fonts ? fonts->Measure(s, size) : static_cast<float>(s.size()) * size * 0.5f;
+        };
+        lines_ = LayoutLines(text_, width, wrap, measure);
+        if (autoHeight) {
+            const Vec2 s = Rect().Size();
+            Rect().SetSize({s.x, PreferredHeight()});
+        }
+        const auto listeners = rebuildListeners_;
+        for (const auto& fn : listeners) fn();
+    }
+}
+
+const std::vector<TextLine>& Text::Lines() {
+    Rebuild();
+    return lines_;
+}
+
+float Text::PreferredHeight() {
+    FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().Fonts() : nullptr;
+    const float lineHeight = (fonts ? fonts->LineHeight(fontSize) : fontSize * 1.4f) * lineSpacing;
+    return lineHeight * static_cast<float>(std::max<std::size_t>(1, lines_.size()));
+}
+
+void Text::Draw(Painter& painter, float alpha) {
+    Rebuild();
+    const Color c = Tinted(alpha);
+    if (c.a <= 0 || text_.empty()) return;
+    FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().Fonts() : nullptr;
+    const float lineHeight = (fonts ? fonts->LineHeight(fontSize) : fontSize * 1.4f) * lineSpacing;
+    const engine::Rect r = Rect().LocalRect();
+    const float total = lineHeight * static_cast<float>(lines_.size());
+    const int a = static_cast<int>(alignment);
+    const int col = a % 3, row = a / 3;
+    float top = r.Top();
+    if (row == 1) top = r.y + r.h / 2 + total / 2;
+    if (row == 2) top = r.y + total;
+    TextDrawing d;
+    d.fontSize = fontSize;
+    d.color = c;
+    d.localToWorld = Rect().LocalToWorld();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const TextLine& l = lines_[i];
+        if (l.end <= l.begin) continue;
+        float x = r.x;
+        if (col == 1) x = r.x + (r.w - l.width) / 2;
+        if (col == 2) x = r.Right() - l.width;
+        d.lines.push_back({text_.substr(l.begin, l.end - l.begin), {x, top - lineHeight * static_cast<float>(i)}});
+    }
+    painter.DrawText(d);
+}
+
+}  // namespace engine

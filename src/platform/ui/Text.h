@@ -1,0 +1,47 @@
+#pragma once
+// A text label laid out by our own line breaking (Chinese between characters, Latin at
+// spaces, never at a no-break space or before closing punctuation).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextLayout.h"
+
+namespace engine {
+
+class Text : public Graphic {
+public:
+    enum class Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+    Text() { color = Color::Black(); }
+
+    const std::string& GetText() const { return text_; }
+    void SetText(std::string text);
+    float fontSize = 28;
+    Align alignment = Align::UpperLeft;
+    bool wrap = true;
+    float lineSpacing = 1.0f;
+    // Grows or shrinks the rectangle's height to the laid-out text (for scrolling content).
+    bool autoHeight = false;
+
+    // Called every time the label's geometry is rebuilt (after a change of text or layout).
+    void OnRebuild(std::function<void()> fn) { rebuildListeners_.push_back(std::move(fn)); }
+    // Lays the text out again if its text, size or width changed.
+    void Rebuild();
+    float PreferredHeight();
+    const std::vector<TextLine>& Lines();
+
+    void Draw(Painter& painter, float alpha) override;
+    void MarkDirty() { dirty_ = true; }
+
+private:
+    std::string text_;
+    std::vector<TextLine> lines_;
+    std::vector<std::function<void()>> rebuildListeners_;
+    bool dirty_ = true;
+    float laidWidth_ = -1, laidSize_ = -1;
+    bool laidWrap_ = true;
+};
+
+}  // namespace engine

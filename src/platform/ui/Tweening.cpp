@@ -1,0 +1,44 @@
+#include "platform/ui/Tweening.h"
+
+#include "platform/Runtime.h"
+#include "platform/scene/Object.h"
+
+namespace engine {
+
+namespace {
+template <class T, class F>
+TweenHandle Animate(T* target, float duration, Ease ease, F apply) {
+    if (!target) return {};
+    Ref<T> ref(target);
+    return Runtime::Current().GetTweens().Start(target, duration, ease, [ref, apply](float t) {
+        if (T* x = ref.get()) apply(*x, t);
+    });
+}
+}  // namespace
+
+TweenHandle TweenFill(Image* image, float to, float duration, Ease ease) {
+    const float from = image ? image->fillAmount : 0;
+    return Animate(image, duration, ease, [from, to](Image& i, float t) { i.fillAmount = Lerp(from, to, t); });
+}
+
+TweenHandle TweenSize(Object* object, Vec2 to, float duration, Ease ease) {
+    const Vec2 from = object ? object->Rect().Size() : Vec2{};
+    return Animate(object, duration, ease, [from, to](Object& o, float t) { o.Rect().SetSize(Lerp(from, to, t)); });
+}
+
+TweenHandle TweenColor(Graphic* graphic, Color to, float duration, Ease ease) {
+    const Color from = graphic ? graphic->color : Color{};
+    return Animate(graphic, duration, ease, [from, to](Graphic& g, float t) { g.color = Lerp(from, to, t); });
+}
+
+TweenHandle TweenLocalX(Object* object, float to, float duration, Ease ease) {
+    const float from = object ? object->Rect().LocalPosition().x : 0;
+    return Animate(object, duration, ease, [from, to](Object& o, float t) { o.Rect().SetLocalX(Lerp(from, to, t)); });
+}
+
+TweenHandle TweenLocalY(Object* object, float to, float duration, Ease ease) {
+    const float from = object ? object->Rect().LocalPosition().y : 0;
+    return Animate(object, duration, ease, [from, to](Object& o, float t) { o.Rect().SetLocalY(Lerp(from, to, t)); });
+}
+
+}  // namespace engine
