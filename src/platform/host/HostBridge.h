@@ -45,6 +45,8 @@ public:
     const std::vector<HostCall>& Calls() const { return calls_; }
     // The host's own work in a frame (the desktop host's cards and countdown).
     virtual void Frame(Scene&) {}
+    // The scene object the game named to the host for its callbacks (empty before that).
+    virtual std::string CallbackObject() const { return {}; }
 
 protected:
     virtual std::optional<HostObject> OnCallStatic(std::string_view hostClass, std::string_view method, const HostArgs& args) = 0;

@@ -29,6 +29,18 @@ void Send(Object* target, F&& fn) {
 
 }  // namespace
 
+void EventSystem::Click(Vec2 screen, Scene& scene) {
+    const PointerEvent e{-1, screen, screen, {}};
+    Object* hit = RaycastTree(scene, screen);
+    Ref<Object> down = FindHandler<PointerDownHandler>(hit);
+    Ref<Object> press = FindHandler<PointerClickHandler>(hit);
+    Send<PointerDownHandler>(down.get(), [&](PointerDownHandler& h) { h.OnPointerDown(e); });
+    Send<PointerUpHandler>(down.get(), [&](PointerUpHandler& h) { h.OnPointerUp(e); });
+    // The down handler may have changed what is under the point; the click needs the same target.
+    if (press && FindHandler<PointerClickHandler>(RaycastTree(scene, screen)) == press.get())
+        Send<PointerClickHandler>(press.get(), [&](PointerClickHandler& h) { h.OnPointerClick(e); });
+}
+
 void EventSystem::Process(const Input& input, Scene& scene) {
     for (const Touch& t : input.Touches()) {
         PointerEvent e{t.fingerId, t.position, t.position, t.deltaPosition};

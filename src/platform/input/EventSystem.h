@@ -19,6 +19,9 @@ public:
     float dragThreshold = 10;
 
     void Process(const Input& input, Scene& scene);
+    // A press and release at one point by a pointer that is no finger (a mouse click, an
+    // automation click): the widget under it gets down, up and click, as a tap would give.
+    void Click(Vec2 screen, Scene& scene);
     void Reset() { pointers_.clear(); }
 
 private:

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/scene/Scene.h"
+#include "platform/services/Fault.h"
 #include "platform/time/Routines.h"
 #include "platform/time/Timers.h"
 #include "platform/Runtime.h"
@@ -42,16 +43,16 @@ void Object::ComponentActivation(Component& c, bool nowActive) {
     if (nowActive) {
         if (!c.awoken_) {
             c.awoken_ = true;
-            c.Awake();
+            RunGuardedLazy([&c] { c.Awake(); }, [this] { return "creation step of " + Path(); });
             // Awake may have deactivated or destroyed the object; nothing more then.
             if (!ActiveInHierarchy() || c.destroyed_) return;
         }
         if (c.enabled_) {
-            c.OnEnable();
+            RunGuardedLazy([&c] { c.OnEnable(); }, [this] { return "enabling " + Path(); });
             if (!c.started_ && scene_) scene_->QueueStart(&c);
         }
     } else {
-        if (c.enabled_ && c.awoken_) c.OnDisable();
+        if (c.enabled_ && c.awoken_) RunGuardedLazy([&c] { c.OnDisable(); }, [this] { return "disabling " + Path(); });
         c.StopAllRoutines();
     }
 }

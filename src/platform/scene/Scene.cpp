@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/services/Fault.h"
 
 namespace engine {
 
@@ -128,7 +129,7 @@ void Scene::RunStartSteps() {
             if (!c || c->started_ || c->destroyed_) continue;
             if (!c->IsActiveAndEnabled()) continue;  // queued again when it is switched on
             c->started_ = true;
-            c->Start();
+            RunGuardedLazy([c] { c->Start(); }, [c] { return "start step of " + c->GetObject()->Path(); });
         }
     }
 }
@@ -142,7 +143,8 @@ void Scene::RunUpdates() {
         });
     for (auto& ref : live) {
         Component* c = ref.get();
-        if (c && c->IsActiveAndEnabled()) c->Update();
+        if (c && c->IsActiveAndEnabled())
+            RunGuardedLazy([c] { c->Update(); }, [c] { return "update of " + c->GetObject()->Path(); });
     }
 }
 

@@ -23,4 +23,18 @@ bool RunGuarded(std::string_view context, F&& fn) {
     return false;
 }
 
+// The same, with the context built only when something went wrong (hot paths).
+template <class F, class D>
+bool RunGuardedLazy(F&& fn, D&& describe) {
+    try {
+        std::forward<F>(fn)();
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error(std::string(describe()) + ": " + e.what());
+    } catch (...) {
+        Log::Error(std::string(describe()) + ": unknown error");
+    }
+    return false;
+}
+
 }  // namespace engine

@@ -11,8 +11,13 @@ float Canvas::FitFactor(Vec2 screen, Vec2 reference) {
     return screen.x < screen.y / reference.y * reference.x ? screen.x / reference.x : screen.y / reference.y;
 }
 
+Vec2 Canvas::ScreenSize() {
+    return Runtime::HasCurrent() ? Runtime::Current().ScreenSize() : Vec2{640, 1136};
+}
+
 void Canvas::SetScaleFactor(float f) {
     scaleFactor_ = f > 0 ? f : 1;
+    scaleSet_ = true;
     Fit();
 }
 
@@ -20,7 +25,7 @@ void Canvas::Fit() {
     if (!followCanvas.empty() && Runtime::HasCurrent())
         if (Object* o = Runtime::Current().GetScene().Find(followCanvas))
             if (auto* c = o->GetComponent<Canvas>(); c && c != this) scaleFactor_ = c->ScaleFactor();
-    const Vec2 screen = Runtime::HasCurrent() ? Runtime::Current().ScreenSize() : Vec2{referenceWidth, referenceHeight};
+    const Vec2 screen = ScreenSize();
     RectTransform& r = Rect();
     r.anchorMin = r.anchorMax = {0.5f, 0.5f};
     r.sizeDelta = screen / scaleFactor_;

@@ -22,13 +22,20 @@ public:
     Vec2 ScreenToCanvas(Vec2 screen) const { return screen / scaleFactor_; }
     Vec2 CanvasToScreen(Vec2 canvas) const { return canvas * scaleFactor_; }
 
-    void Awake() override { Fit(); }
+    // A canvas starts at the factor that fits its reference size into the screen; the game
+    // may set another.
+    void Awake() override {
+        if (!scaleSet_) scaleFactor_ = FitFactor(ScreenSize(), {referenceWidth, referenceHeight});
+        Fit();
+    }
     void Update() override { Fit(); }
     // Places the canvas over the screen at its scale factor.
     void Fit();
 
 private:
+    static Vec2 ScreenSize();
     float scaleFactor_ = 1;
+    bool scaleSet_ = false;
 };
 
 }  // namespace engine

@@ -63,7 +63,9 @@ void RegisterEngineComponents() {
     r.Register<VisibilityGroup>("VisibilityGroup")
         .Field("alpha", &VisibilityGroup::alpha)
         .Field("blocksRaycasts", &VisibilityGroup::blocksRaycasts)
-        .Field("interactable", &VisibilityGroup::interactable);
+        .Field("interactable", &VisibilityGroup::interactable)
+        .Method("Show", &VisibilityGroup::Show)
+        .Method("Hide", &VisibilityGroup::Hide);
     r.Register<Mask>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic);
     r.Register<VerticalLayout>("VerticalLayout")
         .Field("spacing", &VerticalLayout::spacing)

@@ -9,6 +9,10 @@ public:
     float alpha = 1;
     bool blocksRaycasts = true;  // false: touches pass through the whole tree
     bool interactable = true;    // false: buttons below do not react
+
+    // Shown: opaque and taking touches; hidden: transparent and letting them through.
+    void Show() { alpha = 1, blocksRaycasts = true; }
+    void Hide() { alpha = 0, blocksRaycasts = false; }
 };
 
 }  // namespace engine

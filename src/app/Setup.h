@@ -1,0 +1,18 @@
+#pragma once
+// What the program registers before the scene loads: every component class, and the one
+// list that orders their start steps.
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+namespace casebook {
+
+void RegisterAllComponents();
+
+// Game state that the automation dump reports beside the engine's; the game core adds its
+// part here once it runs.
+using DumpExtension = std::function<void(nlohmann::json&)>;
+void SetDumpExtension(DumpExtension extension);
+const DumpExtension& GetDumpExtension();
+
+}  // namespace casebook

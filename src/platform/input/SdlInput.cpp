@@ -1,0 +1,107 @@
+#include "platform/input/SdlInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr int kFinger = 0;
+constexpr int kPinchA = 1, kPinchB = 2;
+constexpr double kWheelRest = 0.35;  // seconds without a notch that end a wheel pinch
+}  // namespace
+
+void SdlInput::PinchDown(Vec2 centre) {
+    centre_ = centre;
+    spread_ = target_ = kStartSpread;
+    input_.TouchDown(kPinchA, centre_ - Vec2{spread_ / 2, 0});
+    input_.TouchDown(kPinchB, centre_ + Vec2{spread_ / 2, 0});
+    pinching_ = true;
+    primed_ = false;
+}
+
+void SdlInput::PinchTo(float spread) {
+    spread_ = std::max(20.f, spread);
+    input_.TouchMove(kPinchA, centre_ - Vec2{spread_ / 2, 0});
+    input_.TouchMove(kPinchB, centre_ + Vec2{spread_ / 2, 0});
+}
+
+void SdlInput::PinchUp() {
+    input_.TouchUp(kPinchA, centre_ - Vec2{spread_ / 2, 0});
+    input_.TouchUp(kPinchB, centre_ + Vec2{spread_ / 2, 0});
+    pinching_ = wheelPinch_ = false;
+}
+
+bool SdlInput::Handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_LEFT && !pinching_) {
+                mouseDown_ = true;
+                input_.TouchDown(kFinger, ToScreen(e.button.x, e.button.y));
+            } else if (e.button.button == SDL_BUTTON_RIGHT && !mouseDown_ && !pinching_) {
+                rightStartY_ = e.button.y;
+                PinchDown(ToScreen(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (mouseDown_) input_.TouchMove(kFinger, ToScreen(e.motion.x, e.motion.y));
+            else if (pinching_ && !wheelPinch_) target_ = kStartSpread + static_cast<float>(rightStartY_ - e.motion.y) * 2.f;
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                input_.TouchUp(kFinger, ToScreen(e.button.x, e.button.y));
+            } else if (e.button.button == SDL_BUTTON_RIGHT && pinching_ && !wheelPinch_) {
+                PinchUp();
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (mouseDown_) break;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            if (!pinching_) {
+                float lx = 0, ly = 0;
+                // Mouse state is in window pixels; the renderer maps events, not this call.
+                SDL_Window* w = SDL_GetMouseFocus();
+                SDL_Renderer* r = w ? SDL_GetRenderer(w) : nullptr;
+                if (r) SDL_RenderWindowToLogical(r, x, y, &lx, &ly);
+                else lx = static_cast<float>(x), ly = static_cast<float>(y);
+                PinchDown({lx, static_cast<float>(height_) - ly});
+                wheelPinch_ = true;
+            }
+            target_ += static_cast<float>(e.wheel.y) * kSpreadPerNotch;
+            lastWheel_ = now_;
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input_.PressKey(Key::Back);
+            break;
+        default: break;
+    }
+    return true;
+}
+
+void SdlInput::Tick(double now) {
+    now_ = now;
+    if (!pinching_) return;
+    if (!primed_) {
+        // The first frame with both fingers moving only measures their distance; give the
+        // game that frame before the real spread starts.
+        PinchTo(spread_);
+        primed_ = true;
+        return;
+    }
+    if (std::abs(target_ - spread_) > 0.5f) {
+        const float step = std::clamp((target_ - spread_) * 0.5f, -40.f, 40.f);
+        PinchTo(spread_ + (std::abs(step) < 2 ? (target_ - spread_) : step));
+    } else if (wheelPinch_ && now - lastWheel_ > kWheelRest) {
+        PinchUp();
+    }
+}
+
+}  // namespace engine

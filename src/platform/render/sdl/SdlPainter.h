@@ -1,0 +1,50 @@
+#pragma once
+// The painter on an SDL renderer: a window's (GPU or software) or a software surface's for
+// headless screenshots. Coordinates arrive with y up and are flipped here.
+#include <SDL.h>
+
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/Painter.h"
+#include "platform/render/sdl/SdlFonts.h"
+
+namespace engine {
+
+class SdlPainter : public Painter {
+public:
+    SdlPainter(SDL_Renderer* renderer, int width, int height, SdlFonts& fonts);
+    ~SdlPainter() override;
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    Vec2 TargetSize() const override { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    void SetClip(const std::optional<Rect>& screenRect) override;
+    void DrawTriangles(const Sprite* sprite, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    void DrawText(const TextDrawing& text) override;
+
+    void Clear(Color background);
+    std::size_t CachedTextures() const { return sprites_.size() + texts_.size(); }
+
+private:
+    SDL_Texture* SpriteTexture(const Sprite& s);
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    TextTexture LineTexture(const std::string& text, int pixelSize);
+
+    SDL_Renderer* renderer_;
+    int width_, height_;
+    SdlFonts& fonts_;
+    std::unordered_map<std::string, SDL_Texture*> sprites_;
+    // Rendered lines, least recently used first; old ones are dropped past a limit.
+    using TextKey = std::pair<std::string, int>;
+    std::list<std::pair<TextKey, TextTexture>> textOrder_;
+    std::map<TextKey, std::list<std::pair<TextKey, TextTexture>>::iterator> texts_;
+    std::vector<SDL_Vertex> scratch_;
+};
+
+}  // namespace engine
