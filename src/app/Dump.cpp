@@ -5,6 +5,7 @@
 
 #include "app/Setup.h"
 #include "platform/Runtime.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VisibilityGroup.h"

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/services/Log.h"
@@ -27,27 +28,148 @@ SdlPainter::~SdlPainter() {
 }
 
 void SdlPainter::Clear(Color c) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(renderer_);
 }
 
-void SdlPainter::SetClip(const std::optional<Rect>& r) {
-    if (!r) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
+void SdlPainter::SetClip(const std::optional<Rect>& r) { clip_ = r; }
+
+namespace {
+
+Vertex Mix(const Vertex& a, const Vertex& b, float t) {
+    return {Lerp(a.position, b.position, t), Lerp(a.color, b.color, t), Lerp(a.uv, b.uv, t)};
+}
+
+// Sutherland-Hodgman against one edge: keep where inside(v) >= 0.
+template <class F>
+void ClipEdge(std::vector<Vertex>& poly, F inside) {
+    std::vector<Vertex> out;
+    out.reserve(poly.size() + 2);
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Vertex& a = poly[i];
+        const Vertex& b = poly[(i + 1) % poly.size()];
+        const float da = inside(a), db = inside(b);
+        if (da >= 0) out.push_back(a);
+        if ((da >= 0) != (db >= 0)) out.push_back(Mix(a, b, da / (da - db)));
     }
-    const int x0 = static_cast<int>(std::floor(r->x)), x1 = static_cast<int>(std::ceil(r->Right()));
-    const int y0 = static_cast<int>(std::floor(height_ - r->Top())), y1 = static_cast<int>(std::ceil(height_ - r->y));
-    SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    if (clip.w == 0 || clip.h == 0) clip = {-2, -2, 1, 1};  // nothing shows, but SDL needs a rect
-    SDL_RenderSetClipRect(renderer_, &clip);
+    poly.swap(out);
+}
+
+}  // namespace
+
+bool SdlPainter::CopyQuad(SDL_Texture* texture, const Vertex* q) {
+    // q: bottom-left, top-left, top-right, bottom-right, as widgets emit them.
+    const float eps = 0.01f;
+    auto same = [&](float a, float b) { return std::abs(a - b) < eps; };
+    if (!same(q[0].position.x, q[1].position.x) || !same(q[2].position.x, q[3].position.x) ||
+        !same(q[0].position.y, q[3].position.y) || !same(q[1].position.y, q[2].position.y))
+        return false;
+    if (!same(q[0].uv.x, q[1].uv.x) || !same(q[2].uv.x, q[3].uv.x) || !same(q[0].uv.y, q[3].uv.y) || !same(q[1].uv.y, q[2].uv.y))
+        return false;
+    for (int i = 1; i < 4; ++i)
+        if (!(q[i].color == q[0].color)) return false;
+    float x0 = q[0].position.x, x1 = q[2].position.x, y0 = q[0].position.y, y1 = q[1].position.y;
+    float u0 = q[0].uv.x, u1 = q[2].uv.x, v0 = q[0].uv.y, v1 = q[1].uv.y;
+    if (x1 < x0 || y1 < y0) return false;  // mirrored: leave it to the triangles
+    if (clip_) {
+        const Rect c = *clip_;
+        auto cut = [](float& a0, float& a1, float& t0, float& t1, float lo, float hi) {
+            const float w = a1 - a0;
+            if (w <= 0) return;
+            const float n0 = std::max(a0, lo), n1 = std::min(a1, hi);
+            const float s0 = (n0 - a0) / w, s1 = (n1 - a0) / w;
+            const float nt0 = Lerp(t0, t1, s0), nt1 = Lerp(t0, t1, s1);
+            a0 = n0, a1 = n1, t0 = nt0, t1 = nt1;
+        };
+        cut(x0, x1, u0, u1, c.x, c.Right());
+        cut(y0, y1, v0, v1, c.y, c.Top());
+        if (x1 <= x0 || y1 <= y0) return true;  // nothing of it shows
+    }
+    const SDL_Color col{ToByte(q[0].color.r), ToByte(q[0].color.g), ToByte(q[0].color.b), ToByte(q[0].color.a)};
+    // Edges snap to whole pixels, so that neighbouring pieces (the nine of a sliced panel)
+    // meet without a gap or an overlap.
+    const float px0 = std::round(x0), px1 = std::round(x1);
+    const float py0 = std::round(static_cast<float>(height_) - y1), py1 = std::round(static_cast<float>(height_) - y0);
+    if (px1 <= px0 || py1 <= py0) return true;
+    const SDL_FRect dst{px0, py0, px1 - px0, py1 - py0};
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float sx0 = u0 * tw, sx1 = u1 * tw, sy0 = (1 - v1) * th, sy1 = (1 - v0) * th;
+    SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)), 0, 0};
+    src.w = std::max(1, static_cast<int>(std::lround(sx1)) - src.x);
+    src.h = std::max(1, static_cast<int>(std::lround(sy1)) - src.y);
+    SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(texture, col.a);
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
+void SdlPainter::Submit(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+    // Quads first: each group of six indices b, b+1, b+2, b, b+2, b+3 over four corners.
+    std::vector<int> rest;
+    for (std::size_t i = 0; i + 5 < indices.size(); i += 6) {
+        const int b = indices[i];
+        const bool quad = indices[i + 1] == b + 1 && indices[i + 2] == b + 2 && indices[i + 3] == b && indices[i + 4] == b + 2 &&
+                          indices[i + 5] == b + 3 && b >= 0 && static_cast<std::size_t>(b + 3) < vertices.size();
+        if (quad && CopyQuad(texture, &vertices[static_cast<std::size_t>(b)])) continue;
+        rest.insert(rest.end(), indices.begin() + static_cast<long>(i), indices.begin() + static_cast<long>(i) + 6);
+    }
+    for (std::size_t i = indices.size() - indices.size() % 6; i < indices.size(); ++i) rest.push_back(indices[i]);
+    if (rest.empty()) return;
+    std::span<const Vertex> v = vertices;
+    std::span<const int> idx = rest;
+    if (clip_) {
+        const Rect c = *clip_;
+        clipped_.clear();
+        clippedIndices_.clear();
+        std::vector<Vertex> poly;
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+            poly = {vertices[idx[i]], vertices[idx[i + 1]], vertices[idx[i + 2]]};
+            const bool inside = std::all_of(poly.begin(), poly.end(), [&](const Vertex& p) { return c.Contains(p.position); });
+            if (!inside) {
+                ClipEdge(poly, [&](const Vertex& p) { return p.position.x - c.x; });
+                ClipEdge(poly, [&](const Vertex& p) { return c.Right() - p.position.x; });
+                ClipEdge(poly, [&](const Vertex& p) { return p.position.y - c.y; });
+                ClipEdge(poly, [&](const Vertex& p) { return c.Top() - p.position.y; });
+            }
+            if (poly.size() < 3) continue;
+            const int base = static_cast<int>(clipped_.size());
+            clipped_.insert(clipped_.end(), poly.begin(), poly.end());
+            for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k) clippedIndices_.insert(clippedIndices_.end(), {base, base + k, base + k + 1});
+        }
+        v = clipped_;
+        idx = clippedIndices_;
+    }
+    if (idx.empty()) return;
+    scratch_.resize(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        scratch_[i].position = {v[i].position.x, static_cast<float>(height_) - v[i].position.y};
+        scratch_[i].color = {ToByte(v[i].color.r), ToByte(v[i].color.g), ToByte(v[i].color.b), ToByte(v[i].color.a)};
+        scratch_[i].tex_coord = {v[i].uv.x, 1.f - v[i].uv.y};
+    }
+    SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 SDL_Texture* SdlPainter::SpriteTexture(const Sprite& s) {
     const std::string key = s.file.string();
     if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
-    SDL_Texture* t = IMG_LoadTexture(renderer_, key.c_str());
+    SDL_Texture* t = nullptr;
+    // Every picture becomes 32-bit ARGB first: SDL's software triangle drawing misreads
+    // 24-bit pictures (opaque art without an alpha channel).
+    if (SDL_Surface* loaded = IMG_Load(key.c_str())) {
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            t = SDL_CreateTextureFromSurface(renderer_, argb);
+            SDL_FreeSurface(argb);
+        }
+        SDL_FreeSurface(loaded);
+    }
     if (!t) Log::Error(key + ": cannot load the picture (" + IMG_GetError() + ")");
     else SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     sprites_[key] = t;
@@ -57,15 +179,7 @@ SDL_Texture* SdlPainter::SpriteTexture(const Sprite& s) {
 void SdlPainter::DrawTriangles(const Sprite* sprite, std::span<const Vertex> vertices, std::span<const int> indices) {
     SDL_Texture* tex = sprite ? SpriteTexture(*sprite) : nullptr;
     if (sprite && !tex) return;
-    scratch_.resize(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const Vertex& v = vertices[i];
-        scratch_[i].position = {v.position.x, static_cast<float>(height_) - v.position.y};
-        scratch_[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-        scratch_[i].tex_coord = {v.uv.x, 1.f - v.uv.y};
-    }
-    SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(scratch_.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    Submit(tex, vertices, indices);
 }
 
 SdlPainter::TextTexture SdlPainter::LineTexture(const std::string& text, int pixelSize) {
@@ -109,14 +223,8 @@ void SdlPainter::DrawText(const TextDrawing& d) {
             {d.localToWorld.Apply({tl.x + w, tl.y}), d.color, {1, 1}},
             {d.localToWorld.Apply({tl.x + w, tl.y - h}), d.color, {1, 0}},
         };
-        SDL_Vertex sv[4];
-        for (int i = 0; i < 4; ++i) {
-            sv[i].position = {v[i].position.x, static_cast<float>(height_) - v[i].position.y};
-            sv[i].color = {ToByte(d.color.r), ToByte(d.color.g), ToByte(d.color.b), ToByte(d.color.a)};
-            sv[i].tex_coord = {v[i].uv.x, 1.f - v[i].uv.y};
-        }
         const int idx[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, t.texture, sv, 4, idx, 6);
+        Submit(t.texture, v, idx);
     }
 }
 

@@ -35,6 +35,15 @@ private:
         int w = 0, h = 0;
     };
     TextTexture LineTexture(const std::string& text, int pixelSize);
+    // Submits triangles, cut to the clip rectangle here rather than by SDL: SDL's software
+    // renderer maps textures wrongly on triangles it has to clip.
+    void Submit(SDL_Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    // Axis-aligned quads of one colour (nearly all of a UI) are copied as rectangles: SDL's
+    // software triangle drawing samples large pictures wrongly.
+    bool CopyQuad(SDL_Texture* texture, const Vertex* q);
+    std::optional<Rect> clip_;
+    std::vector<Vertex> clipped_;
+    std::vector<int> clippedIndices_;
 
     SDL_Renderer* renderer_;
     int width_, height_;
