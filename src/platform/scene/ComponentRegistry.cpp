@@ -226,6 +226,9 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& display
         std::string what = e.what();
         if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
         throw LoadError(displayName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": not valid JSON (" + what + ")");
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double, and the like: the text is JSON, but not one we can use.
+        throw LoadError(displayName + ": not usable JSON (" + e.what() + ")");
     }
 }
 

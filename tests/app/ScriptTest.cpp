@@ -1,0 +1,135 @@
+// The automation interface, end to end: the program is run in-process on a small scene with
+// scripts, and its exit status, error lines and dump are checked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const char* kScene = R"({
+  "name": "Main",
+  "objects": [ {
+    "name": "Canvas",
+    "components": [ { "type": "Canvas" } ],
+    "children": [
+      { "name": "Box", "rect": { "size": [100, 50] },
+        "components": [ { "type": "Image", "color": "#ffffff" },
+                        { "type": "Button", "onClick": [ { "target": "Canvas/Layer", "method": "Show" } ] } ],
+        "children": [ { "name": "Label", "rect": { "anchors": "stretch" },
+                        "components": [ { "type": "Text", "text": "按钮 Button", "raycastTarget": false } ] } ] },
+      { "name": "Layer", "rect": { "pos": [0, 300], "size": [200, 100] },
+        "components": [ { "type": "VisibilityGroup", "alpha": 0, "blocksRaycasts": false } ] },
+      { "name": "Hidden", "active": false }
+    ]
+  } ]
+})";
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("casebook-script-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "assets" / "Scenes");
+        WriteFile(dir_ / "assets" / "Scenes" / "Main.scene.json", kScene);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+    // Runs the program with a script; returns the exit status and keeps what it printed.
+    int Run(const std::string& script, std::vector<std::string> extra = {}) {
+        WriteFile(dir_ / "run.script", script);
+        std::vector<std::string> args = {"casebook", "--headless", "--assets", (dir_ / "assets").string(), "--data-dir",
+                                         (dir_ / "data").string(), "--script", (dir_ / "run.script").string(),
+                                         "--dump", (dir_ / "dump.json").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        ::testing::internal::CaptureStderr();
+        const int status = casebook::RunCasebook(static_cast<int>(argv.size()), argv.data());
+        err_ = ::testing::internal::GetCapturedStderr();
+        return status;
+    }
+    json Dump() const {
+        std::ifstream in(dir_ / "dump.json");
+        return json::parse(in);
+    }
+    static const json* Object(const json& dump, const std::string& path) {
+        for (const auto& o : dump["objects"])
+            if (o["path"] == path) return &o;
+        return nullptr;
+    }
+    fs::path dir_;
+    std::string err_;
+};
+
+TEST_F(Program, FailingCommandsNameTheirLineAndExitWithTwo) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"frames 1\n# comment\n\njump 3\n", "script:4: unknown command 'jump'"},
+        {"click Canvas/Nope\n", "script:1: click: no object at 'Canvas/Nope'"},
+        {"click Canvas/Hidden\n", "script:1: click: 'Canvas/Hidden' is not active"},
+        {"frames many\n", "script:1: the number of frames must be a number, not 'many'"},
+        {"tap 10\n", "script:1: tap: missing y"},
+        {"touch sideways 1 2 3\n", "script:1: touch: the change is down, move or up, not 'sideways'"},
+        {"key home\n", "script:1: key: only 'back' is known, not 'home'"},
+        {"host TestBackCall\n", "script:1: host: the game has named no object to the host"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.script), 2) << c.script;
+        EXPECT_NE(err_.find(c.message), std::string::npos) << c.script << " printed: " << err_;
+    }
+}
+
+TEST_F(Program, ClickGoesThroughTheHitTestAndTheDumpReportsCanvasUnits) {
+    ASSERT_EQ(Run("frames 1\nclick Canvas/Box\n"), 0) << err_;
+    const json d = Dump();
+    for (const char* key : {"scene", "store", "hostCalls", "analytics", "log", "objects"}) EXPECT_TRUE(d.contains(key)) << key;
+    EXPECT_EQ(d["scene"], "Main");
+    // 1080x1920 fits 640x1136 at 1.6875 (a canvas of 640 x 1137.8); the box sits at its centre.
+    const json* box = Object(d, "Canvas/Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_NEAR((*box)["rect"][0].get<double>(), 270, 0.01);
+    EXPECT_NEAR((*box)["rect"][1].get<double>(), 1920 / 1.6875 / 2 - 25, 0.01);
+    EXPECT_NEAR((*box)["rect"][2].get<double>(), 100, 0.01);
+    EXPECT_EQ((*Object(d, "Canvas/Box/Label"))["text"], "按钮 Button");
+    EXPECT_EQ((*Object(d, "Canvas/Layer"))["visible"], true);  // the click showed it
+    EXPECT_EQ(Object(d, "Canvas/Hidden"), nullptr);            // inactive objects are not listed
+}
+
+TEST_F(Program, TapLandsAtCanvasCoordinatesOnAnotherScreenSize) {
+    // 720x1280 fits the canvas at 1.125; the box's centre is (320, 568) in canvas units.
+    ASSERT_EQ(Run("tap 320 568\n", {"--screen", "720x1280"}), 0) << err_;
+    EXPECT_EQ((*Object(Dump(), "Canvas/Layer"))["visible"], true);
+    ASSERT_EQ(Run("tap 100 100\n", {"--screen", "720x1280"}), 0) << err_;
+    EXPECT_EQ((*Object(Dump(), "Canvas/Layer"))["visible"], false);
+}
+
+TEST_F(Program, BrokenSceneFileStopsTheProgramWithFileAndObject) {
+    WriteFile(dir_ / "assets" / "Scenes" / "Main.scene.json",
+              R"({"name": "Main", "objects": [{"name": "Canvas", "children": [{"name": "Bad", "components": [{"type": "Imgae"}]}]}]})");
+    EXPECT_EQ(Run("frames 1\n"), 1);
+    EXPECT_NE(err_.find("Scenes/Main.scene.json: object 'Canvas/Bad': unknown component type 'Imgae'"), std::string::npos) << err_;
+    fs::remove(dir_ / "assets" / "Scenes" / "Main.scene.json");
+    EXPECT_EQ(Run("frames 1\n"), 1);
+    EXPECT_NE(err_.find("Main.scene.json: no such scene file"), std::string::npos) << err_;
+}
+
+TEST_F(Program, BadCommandLineValuesAreRefused) {
+    EXPECT_EQ(Run("frames 1\n", {"--screen", "big"}), 1);
+    EXPECT_NE(err_.find("--screen is WxH"), std::string::npos) << err_;
+}
+
+}  // namespace
