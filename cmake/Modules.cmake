@@ -27,9 +27,11 @@ function(cb_module name)
   target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE cb_warnings)
 endfunction()
 
-# cb_test(NAME DIR [DEPS targets...]): every .cpp below tests/DIR becomes one GoogleTest program.
+# cb_test(NAME DIR [WHOLE] [DEPS targets...]): every .cpp below tests/DIR becomes one
+# GoogleTest program. WHOLE runs the program as one CTest test (its cases share one
+# expensive set-up) instead of one CTest test per case.
 function(cb_test name dir)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "WHOLE" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
   if(NOT srcs)
     return()
@@ -40,5 +42,10 @@ function(cb_test name dir)
   target_compile_definitions(${name} PRIVATE
     CASEBOOK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CASEBOOK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(T_WHOLE)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
