@@ -65,6 +65,7 @@ void Runtime::Frame(float dt) {
         const std::string name = std::move(*pendingScene_);
         pendingScene_.reset();
         RunGuarded("loading scene " + name, [&] { LoadSceneNow(name); });
+        host_->Frame(scene_);  // the host's cards follow the new scene's canvas before drawing
     }
     LayoutTree(scene_);
 }
