@@ -85,7 +85,7 @@ TEST_F(FixtureRun, ListIsCopiedFromItsTemplateAndScrolls) {
     const json* e0 = FindObject(start, "Canvas/List/Viewport/Content/Entry1");
     const json* e1 = FindObject(end, "Canvas/List/Viewport/Content/Entry1");
     ASSERT_TRUE(e0 && e1);
-    EXPECT_EQ((*e0)["text"], nullptr);  // the text sits on the child label
+    EXPECT_FALSE(e0->contains("text"));  // the text sits on the child label
     EXPECT_GT((*e1)["rect"][1].get<double>(), (*e0)["rect"][1].get<double>() + 50);  // swiped up
 }
 
