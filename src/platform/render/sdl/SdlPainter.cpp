@@ -15,14 +15,14 @@ constexpr std::size_t kMaxTextTextures = 600;
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, int width, int height, SdlFonts& fonts)
-    : renderer_(renderer), width_(width), height_(height), fonts_(fonts) {
+SdlPainter::SdlPainter(SDL_Renderer* renderer, int width, int height, SdlFonts& fonts, std::size_t spriteBudget)
+    : renderer_(renderer), width_(width), height_(height), fonts_(fonts), spriteBudget_(spriteBudget) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlPainter::~SdlPainter() {
     for (auto& [file, t] : sprites_)
-        if (t) SDL_DestroyTexture(t);
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : textOrder_)
         if (t.texture) SDL_DestroyTexture(t.texture);
 }
@@ -159,7 +159,10 @@ void SdlPainter::Submit(SDL_Texture* texture, std::span<const Vertex> vertices, 
 
 SDL_Texture* SdlPainter::SpriteTexture(const Sprite& s) {
     const std::string key = s.file.string();
-    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+    if (auto it = sprites_.find(key); it != sprites_.end()) {
+        it->second.lastUse = ++useClock_;
+        return it->second.texture;
+    }
     SDL_Texture* t = nullptr;
     // Every picture becomes 32-bit ARGB first: SDL's software triangle drawing misreads
     // 24-bit pictures (opaque art without an alpha channel).
@@ -172,8 +175,27 @@ SDL_Texture* SdlPainter::SpriteTexture(const Sprite& s) {
     }
     if (!t) Log::Error(key + ": cannot load the picture (" + IMG_GetError() + ")");
     else SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    sprites_[key] = t;
+    int w = 0, h = 0;
+    if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    sprites_[key] = {t, bytes, ++useClock_};
+    spriteBytes_ += bytes;
+    if (spriteBytes_ > spriteBudget_) TrimSprites();
     return t;
+}
+
+void SdlPainter::TrimSprites() {
+    // Oldest first, down to three quarters of the budget, never the picture just loaded.
+    std::vector<std::pair<std::uint64_t, std::string>> byAge;
+    for (const auto& [key, t] : sprites_) byAge.emplace_back(t.lastUse, key);
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [use, key] : byAge) {
+        if (spriteBytes_ <= spriteBudget_ / 4 * 3 || use == useClock_) break;
+        auto it = sprites_.find(key);
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        spriteBytes_ -= it->second.bytes;
+        sprites_.erase(it);
+    }
 }
 
 void SdlPainter::DrawTriangles(const Sprite* sprite, std::span<const Vertex> vertices, std::span<const int> indices) {

@@ -3,6 +3,7 @@
 // headless screenshots. Coordinates arrive with y up and are flipped here.
 #include <SDL.h>
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -15,7 +16,7 @@ namespace engine {
 
 class SdlPainter : public Painter {
 public:
-    SdlPainter(SDL_Renderer* renderer, int width, int height, SdlFonts& fonts);
+    SdlPainter(SDL_Renderer* renderer, int width, int height, SdlFonts& fonts, std::size_t spriteBudget = kSpriteBudget);
     ~SdlPainter() override;
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
@@ -27,6 +28,8 @@ public:
 
     void Clear(Color background);
     std::size_t CachedTextures() const { return sprites_.size() + texts_.size(); }
+    std::size_t SpriteBytes() const { return spriteBytes_; }
+    static constexpr std::size_t kSpriteBudget = 160u << 20;  // bytes of decoded pictures
 
 private:
     SDL_Texture* SpriteTexture(const Sprite& s);
@@ -48,7 +51,18 @@ private:
     SDL_Renderer* renderer_;
     int width_, height_;
     SdlFonts& fonts_;
-    std::unordered_map<std::string, SDL_Texture*> sprites_;
+    // Pictures stay loaded while they are in use; past a budget the ones unused longest go
+    // (a whole game's illustrations and solution pictures do not fit a phone's memory).
+    struct LoadedSprite {
+        SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+    };
+    void TrimSprites();
+    std::unordered_map<std::string, LoadedSprite> sprites_;
+    std::size_t spriteBytes_ = 0;
+    std::size_t spriteBudget_;
+    std::uint64_t useClock_ = 0;
     // Rendered lines, least recently used first; old ones are dropped past a limit.
     using TextKey = std::pair<std::string, int>;
     std::list<std::pair<TextKey, TextTexture>> textOrder_;
