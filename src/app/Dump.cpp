@@ -16,12 +16,6 @@ using nlohmann::json;
 
 namespace {
 
-float CanvasScale(engine::Runtime& rt) {
-    if (engine::Object* o = rt.GetScene().Find("Canvas"))
-        if (auto* c = o->GetComponent<engine::Canvas>()) return c->ScaleFactor();
-    return 1;
-}
-
 json HostArgJson(const engine::HostArg& a) {
     if (const auto* s = std::get_if<std::string>(&a)) return *s;
     return std::get<std::int32_t>(a);
@@ -59,7 +53,7 @@ json DumpState(engine::Runtime& rt) {
     for (const auto& l : engine::Log::Lines()) log.push_back(json::array({engine::Log::LevelName(l.level), l.text}));
     out["log"] = log;
 
-    const float scale = CanvasScale(rt);
+    const float scale = engine::Canvas::MainScale(rt.GetScene());
     json objects = json::array();
     rt.GetScene().ForEachObject([&](engine::Object& o) {
         if (!o.ActiveInHierarchy() || o.PendingDestroy()) return;

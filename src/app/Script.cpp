@@ -35,12 +35,6 @@ int ParseCount(const std::string& word, const char* what) {
     return static_cast<int>(v);
 }
 
-float CanvasScale(engine::Runtime& rt) {
-    if (engine::Object* o = rt.GetScene().Find("Canvas"))
-        if (auto* c = o->GetComponent<engine::Canvas>()) return c->ScaleFactor();
-    return 1;
-}
-
 }  // namespace
 
 void ScriptRunner::Frames(int n) {
@@ -88,7 +82,7 @@ void ScriptRunner::Run(const std::string& line) {
     auto noMore = [&] {
         if (!rest().empty()) throw ScriptError(cmd + ": unexpected words at the end");
     };
-    auto toScreen = [&](float x, float y) { return engine::Vec2{x, y} * CanvasScale(rt_); };
+    auto toScreen = [&](float x, float y) { return engine::Vec2{x, y} * engine::Canvas::MainScale(rt_.GetScene()); };
 
     if (cmd == "frames") {
         const int n = ParseCount(next("a number of frames"), "the number of frames");

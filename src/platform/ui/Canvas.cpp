@@ -6,6 +6,12 @@
 
 namespace engine {
 
+float Canvas::MainScale(Scene& scene) {
+    if (Object* o = scene.Find("Canvas"))
+        if (auto* c = o->GetComponent<Canvas>()) return c->ScaleFactor();
+    return 1;
+}
+
 float Canvas::FitFactor(Vec2 screen, Vec2 reference) {
     if (reference.x <= 0 || reference.y <= 0) return 1;
     return screen.x < screen.y / reference.y * reference.x ? screen.x / reference.x : screen.y / reference.y;

@@ -15,6 +15,8 @@ public:
 
     float ScaleFactor() const { return scaleFactor_; }
     void SetScaleFactor(float f);
+    // The scale factor of the game's interface root, the object named "Canvas" (1 without one).
+    static float MainScale(class Scene& scene);
     // The factor that fits the reference size into the screen (the smaller ratio).
     static float FitFactor(Vec2 screen, Vec2 reference);
 
