@@ -29,6 +29,7 @@ bool Routines::Resume(Routine::Handle h) {
     const auto outer = std::exchange(running_, h);
     const bool outerStop = std::exchange(stopRunning_, false);
     h.resume();
+    p.suspendedInFrame = clock_.Frame();
     if (p.error) {
         try {
             std::rethrow_exception(p.error);
@@ -87,6 +88,9 @@ void Routines::Run() {
             continue;
         }
         auto& p = e.handle.promise();
+        // Started or resumed earlier in this frame (a start step, an update, a timer): its
+        // wait, even for no time or the next frame, ends in a later frame.
+        if (p.suspendedInFrame >= clock_.Frame()) continue;
         const bool ready = p.nextFrame || (p.until ? p.until() : p.wakeAt <= now + 1e-9);
         if (!ready) continue;
         const auto h = e.handle;

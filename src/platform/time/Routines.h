@@ -28,6 +28,7 @@ public:
         double wakeAt = 0;
         std::function<bool()> until;
         bool nextFrame = false;
+        long long suspendedInFrame = -1;  // a routine never resumes in the frame it suspended in
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -15,11 +15,19 @@ void Timers::Add(Component* owner, std::string name, float delay, std::function<
 
 void Timers::Cancel(const Component* owner, std::string_view name) {
     std::erase_if(timers_, [&](const Timer& t) { return t.ownerKey == owner && t.name == name; });
+    for (Timer& t : due_)
+        if (t.ownerKey == owner && t.name == name) t.cancelled = true;
+}
+
+void Timers::Clear() {
+    timers_.clear();
+    for (Timer& t : due_) t.cancelled = true;
 }
 
 bool Timers::Has(const Component* owner, std::string_view name) const {
-    return std::any_of(timers_.begin(), timers_.end(),
-                       [&](const Timer& t) { return t.ownerKey == owner && t.name == name && !t.owner.expired(); });
+    auto match = [&](const Timer& t) { return t.ownerKey == owner && t.name == name && !t.cancelled && !t.owner.expired(); };
+    if (std::any_of(timers_.begin(), timers_.end(), match)) return true;
+    return due_.size() > running_ + 1 && std::any_of(due_.begin() + static_cast<std::ptrdiff_t>(running_ + 1), due_.end(), match);
 }
 
 void Timers::Run() {
@@ -39,8 +47,15 @@ void Timers::Run() {
     std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
-    for (auto& t : due)
-        if (!t.ownerKey || !t.owner.expired()) RunGuarded("timer " + t.name, t.fn);
+    // An action may cancel a timer that falls due later in this same step.
+    due_ = std::move(due);
+    for (running_ = 0; running_ < due_.size(); ++running_) {
+        const Timer& t = due_[running_];
+        if (t.cancelled || (t.ownerKey && t.owner.expired())) continue;
+        RunGuarded("timer " + t.name, t.fn);
+    }
+    due_.clear();
+    running_ = 0;
 }
 
 }  // namespace engine

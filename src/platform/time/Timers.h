@@ -23,7 +23,7 @@ public:
     std::size_t Count() const { return timers_.size(); }
     // Runs every timer that is due, in the order they fall due (then the order they were set).
     void Run();
-    void Clear() { timers_.clear(); }
+    void Clear();
 
 private:
     struct Timer {
@@ -33,9 +33,14 @@ private:
         double due;
         long long seq;
         std::function<void()> fn;
+        bool cancelled = false;
     };
     const Clock& clock_;
     std::vector<Timer> timers_;
+    // The timers of the running step, taken out of timers_; those after running_ have not
+    // run yet, and a cancel still reaches them.
+    std::vector<Timer> due_;
+    std::size_t running_ = 0;
     long long seq_ = 0;
 };
 

@@ -52,6 +52,7 @@ private:
         std::function<void(float)> step;
         std::function<void()> onComplete;
         bool dead = false;
+        long long startFrame = -1;
     };
     Tween* Get(long long id);
     std::vector<std::unique_ptr<Tween>> tweens_;

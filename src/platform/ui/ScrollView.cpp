@@ -47,6 +47,7 @@ void ScrollView::OnDrag(const PointerEvent& e) {
     SetScrollPosition(ScrollPosition() + dy);
     const float dt = Runtime::HasCurrent() ? Runtime::Current().GetClock().DeltaTime() : 1.f / 60;
     if (dt > 0) velocity_ = dy / dt;
+    lastDragFrame_ = Runtime::HasCurrent() ? Runtime::Current().GetClock().Frame() : -1;
 }
 
 void ScrollView::OnEndDrag(const PointerEvent&) { dragging_ = false; }
@@ -59,6 +60,8 @@ void ScrollView::OnDisable() {
 void ScrollView::Update() {
     // Content that shrank (a list rebuilt shorter) must not stay scrolled past its end.
     SetScrollPosition(ScrollPosition());
+    // Only the speed of a finger still moving at the end carries the content on.
+    if (dragging_ && lastDragFrame_ != Runtime::Current().GetClock().Frame()) velocity_ = 0;
     if (dragging_ || !inertia || velocity_ == 0) return;
     const float dt = Runtime::Current().GetClock().DeltaTime();
     SetScrollPosition(ScrollPosition() + velocity_ * dt);

@@ -30,6 +30,7 @@ private:
     float UnitsPerPixel() const;
     bool dragging_ = false;
     float velocity_ = 0;
+    long long lastDragFrame_ = -1;  // a finger held still gives no drag event, and no speed
 };
 
 }  // namespace engine
