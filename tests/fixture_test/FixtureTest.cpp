@@ -95,7 +95,8 @@ TEST_F(FixtureRun, RoutineAndTweenShowTheirEffectsInALaterFrame) {
     EXPECT_EQ((*FindObject(start, "Canvas/Status"))["text"], "协程等待中 · routine waiting");
     EXPECT_EQ((*FindObject(end, "Canvas/Status"))["text"], "协程已完成 · routine finished");
     const double x0 = (*FindObject(start, "Canvas/Badge"))["rect"][0], x1 = (*FindObject(end, "Canvas/Badge"))["rect"][0];
-    EXPECT_NEAR(x1 - x0, 400 - 400 * 2.0 / 60.0, 1.0);  // started before the first dump, ran to its end
+    // Started in the first frame's start steps, it has had one frame by the first dump.
+    EXPECT_NEAR(x1 - x0, 400 - 400 * 1.0 / 60.0, 1.0);
 }
 
 TEST_F(FixtureRun, ButtonClickShowsTheSecondGroup) {

@@ -96,6 +96,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
         }
         return;
     }
+    if (!parent) throw std::logic_error("'" + name_ + "' needs a parent to move to; roots belong to the scene");
     for (Object* p = parent; p; p = p->parent_)
         if (p == this) throw std::logic_error("cannot move '" + name_ + "' below itself");
     if (!parent_) throw std::logic_error("'" + name_ + "' is a root object; roots are not re-parented");

@@ -30,6 +30,24 @@ Object* Scene::AddRoot(std::unique_ptr<Object> root) {
     return r;
 }
 
+void Scene::AddRoots(std::vector<std::unique_ptr<Object>> roots) {
+    // Findable first, live second: a root joins the scene (and gets its creation steps) only
+    // in the second pass, so that what an earlier creation step does to a later root (switch
+    // it off, add to it) is simply there when that root's turn comes.
+    std::vector<Ref<Object>> added;
+    for (auto& root : roots) {
+        root->parent_ = nullptr;
+        added.emplace_back(root.get());
+        roots_.push_back(std::move(root));
+    }
+    for (auto& ref : added) {
+        Object* r = ref.get();
+        if (!r) continue;
+        r->Attach(this);
+        if (r->ActiveSelf()) r->Activation(true);
+    }
+}
+
 void Scene::SetOverlay(std::unique_ptr<Object> overlay) {
     if (overlay_) DestroyNow(std::move(overlay_));
     overlay_ = std::move(overlay);

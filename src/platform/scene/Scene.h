@@ -23,6 +23,9 @@ public:
 
     // Adds a root object; its components get their creation step now if it is active.
     Object* AddRoot(std::unique_ptr<Object> root);
+    // Adds the roots of a file; their creation steps run once all of them are in the scene,
+    // so that a creation step finds every object of the file.
+    void AddRoots(std::vector<std::unique_ptr<Object>> roots);
     // Roots in draw order: the scene's own, then those kept across loads, then the overlay.
     std::vector<Object*> Roots() const;
     // A top layer drawn over everything else (the host's ad cards); kept across loads.

@@ -172,7 +172,7 @@ void SceneLoader::LoadInto(Scene& scene, Resources& resources, const std::filesy
     ctx.RunDeferred();
     if (beforeAttach) beforeAttach();
     scene.SetName(doc->value("name", file.stem().stem().string()));
-    for (auto& r : roots) scene.AddRoot(std::move(r));
+    scene.AddRoots(std::move(roots));
 }
 
 Object* SceneLoader::Instantiate(const Template& t, Object* parent, Scene& scene, Resources& resources) {

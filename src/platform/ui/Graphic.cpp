@@ -5,8 +5,10 @@
 namespace engine {
 
 bool Graphic::HitTest(Vec2 screen) const {
-    const Affine inv = Rect().WorldToLocal();
-    return Rect().LocalRect().Contains(inv.Apply(screen));
+    // A widget scaled to nothing covers no point (its inverse would map every point onto it).
+    const Affine toWorld = Rect().LocalToWorld();
+    if (toWorld.Determinant() == 0) return false;
+    return Rect().LocalRect().Contains(toWorld.Inverse().Apply(screen));
 }
 
 }  // namespace engine

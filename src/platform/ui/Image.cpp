@@ -93,13 +93,18 @@ void Image::DrawFilled(Painter& p, const engine::Rect& r, const Color& c) {
         p.DrawTriangles(sprite.get(), m.v, m.i);
         return;
     }
-    // Radial: a fan from the centre, its rim following the rectangle's edge.
+    // Radial: a fan from the centre to the rectangle's edge. Its rim has a vertex where the
+    // sweep starts, at every corner it passes and where it ends; the edge is straight between
+    // them, so the fan covers exactly its share of the rectangle.
+    if (r.w <= 0 || r.h <= 0) return;
     const Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
     const float startDeg[4] = {270, 0, 90, 180};  // bottom, right, top, left (counter-clockwise from +x)
     const float start = startDeg[std::clamp(fillOrigin, 0, 3)];
-    const float sweep = 360.f * amount * (fillClockwise ? -1.f : 1.f);
+    const float direction = fillClockwise ? -1.f : 1.f;
+    const float sweep = 360.f * amount;
+    constexpr float kDegrees = 180.f / 3.14159265358979f;
     auto rim = [&](float deg) {
-        const float a = deg * 3.14159265358979f / 180.f;
+        const float a = deg / kDegrees;
         const Vec2 d{std::cos(a), std::sin(a)};
         // Distance along d to the rectangle's edge.
         const float tx = d.x != 0 ? (r.w / 2) / std::abs(d.x) : 1e30f;
@@ -108,12 +113,21 @@ void Image::DrawFilled(Painter& p, const engine::Rect& r, const Color& c) {
         return centre + d * t;
     };
     auto uvOf = [&](Vec2 pt) { return Vec2{(pt.x - r.x) / r.w, (pt.y - r.y) / r.h}; };
-    const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / 4.f)));
+    // How far along the sweep each corner lies.
+    const float corner = std::atan2(r.h / 2, r.w / 2) * kDegrees;
+    std::vector<float> along{0};
+    for (const float at : {corner, 180 - corner, 180 + corner, 360 - corner}) {
+        const float to = std::fmod((at - start) * direction + 720.f, 360.f);
+        if (to > 0 && to < sweep) along.push_back(to);
+    }
+    std::sort(along.begin(), along.end());
+    along.push_back(sweep);
     m.v.push_back({w.Apply(centre), c, uvOf(centre)});
-    for (int s = 0; s <= steps; ++s) {
-        const Vec2 pt = rim(start + sweep * static_cast<float>(s) / static_cast<float>(steps));
+    for (std::size_t s = 0; s < along.size(); ++s) {
+        const Vec2 pt = rim(start + direction * along[s]);
         m.v.push_back({w.Apply(pt), c, uvOf(pt)});
-        if (s > 0) m.i.insert(m.i.end(), {0, s, s + 1});
+        const int k = static_cast<int>(s) + 1;
+        if (s > 0) m.i.insert(m.i.end(), {0, k - 1, k});
     }
     p.DrawTriangles(sprite.get(), m.v, m.i);
 }

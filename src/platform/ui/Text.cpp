@@ -40,6 +40,7 @@ const std::vector<TextLine>& Text::Lines() {
 }
 
 float Text::PreferredHeight() {
+    Rebuild();  // a text set since the last layout step counts at once
     FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().Fonts() : nullptr;
     const float lineHeight = (fonts ? fonts->LineHeight(fontSize) : fontSize * 1.4f) * lineSpacing;
     return lineHeight * static_cast<float>(std::max<std::size_t>(1, lines_.size()));

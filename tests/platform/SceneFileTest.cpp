@@ -1,0 +1,239 @@
+// Scene and template files: every mistake is refused with a message naming the file and the
+// object; references by path, click bindings by method name and templates (by resource name
+// or by an object of the same file) come out as written. Resource names never leave the
+// resource folder.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/scene/LoadError.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/PlatformTestSupport.h"
+
+namespace {
+
+using engine::Object;
+using engine::Resources;
+using ptest::EngineTest;
+using ptest::Holder;
+using ptest::Journal;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+using SceneFileTest = EngineTest;
+
+// One object "Root" with a child "Panel" whose definition is the case's text.
+std::string SceneWithPanel(const std::string& panel) {
+    return R"({"name": "Broken", "objects": [{"name": "Root", "children": [)" + panel + "]}]}";
+}
+
+TEST_F(SceneFileTest, MistakesAreLoadErrorsNamingTheFileTheObjectAndTheFault) {
+    assets_.Resource("Prefab/BadEntry.json", R"({"name": "Entry", "children": [{"name": "Icon", "components": [{"type": "Imag"}]}]})");
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> message;  // parts the message must hold
+    };
+    const std::string scene = "Scenes/Broken.scene.json";
+    const Case cases[] = {
+        {"unknown component type", SceneWithPanel(R"({"name": "Panel", "components": [{"type": "Imag"}]})"),
+         {scene, "'Root/Panel'", "unknown component type 'Imag'"}},
+        {"unknown field", SceneWithPanel(R"({"name": "Panel", "components": [{"type": "Image", "colour": "#ffffff"}]})"),
+         {scene, "'Root/Panel'", "unknown field 'colour'"}},
+        {"text for an integer", SceneWithPanel(R"({"name": "Panel", "components": [{"type": "Holder", "number": "five"}]})"),
+         {scene, "'Root/Panel'", "Holder.number", "integer"}},
+        {"fraction for an integer", SceneWithPanel(R"({"name": "Panel", "components": [{"type": "Holder", "number": 1.5}]})"),
+         {scene, "'Root/Panel'", "Holder.number"}},
+        {"bad colour", SceneWithPanel(R"({"name": "Panel", "components": [{"type": "Image", "color": "#12345"}]})"),
+         {scene, "'Root/Panel'", "Image.color", "#12345"}},
+        {"unknown setting name", SceneWithPanel(R"({"name": "Panel", "components": [{"type": "Image", "imageType": "tiled"}]})"),
+         {scene, "'Root/Panel'", "Image.imageType", "'tiled'"}},
+        {"point of three numbers", SceneWithPanel(R"({"name": "Panel", "components": [{"type": "Holder", "point": [1, 2, 3]}]})"),
+         {scene, "'Root/Panel'", "Holder.point"}},
+        {"path to nothing", SceneWithPanel(R"({"name": "Panel", "components": [{"type": "Holder", "target": "Root/Nowhere"}]})"),
+         {scene, "'Root/Panel'", "Holder.target", "'Root/Nowhere'"}},
+        {"path to an object without the component",
+         SceneWithPanel(R"({"name": "Panel", "components": [{"type": "Holder", "graphic": "Root"}]})"),
+         {scene, "'Root/Panel'", "Holder.graphic", "'Root'"}},
+        {"binding to a missing method",
+         SceneWithPanel(R"({"name": "Panel", "components": [{"type": "Button", "onClick": [{"target": "Root/Panel", "method": "Nope"}]}]})"),
+         {scene, "'Root/Panel'", "Button.onClick", "'Nope'"}},
+        {"missing sprite", SceneWithPanel(R"({"name": "Panel", "components": [{"type": "Image", "sprite": "Texture/none"}]})"),
+         {scene, "'Root/Panel'", "Image.sprite", "'Texture/none'"}},
+        {"missing template", SceneWithPanel(R"({"name": "Panel", "components": [{"type": "Holder", "entry": "Prefab/None"}]})"),
+         {scene, "'Root/Panel'", "Holder.entry", "'Prefab/None'"}},
+        {"template object that is not there",
+         SceneWithPanel(R"({"name": "Panel", "components": [{"type": "Holder", "entry": {"object": "Root/Row"}}]})"),
+         {scene, "'Root/Panel'", "'Root/Row'"}},
+        {"unknown rect key", SceneWithPanel(R"({"name": "Panel", "rect": {"position": [0, 0]}})"), {scene, "'Root/Panel'", "'position'"}},
+        {"unknown anchor preset", SceneWithPanel(R"({"name": "Panel", "rect": {"anchors": "middle"}})"), {scene, "'Root/Panel'", "'middle'"}},
+        {"unknown object key", SceneWithPanel(R"({"name": "Panel", "visible": true})"), {scene, "'Root/Panel'", "'visible'"}},
+        {"object without a name", SceneWithPanel(R"({"components": []})"), {scene, "'Root'", "name"}},
+        {"active that is no flag", SceneWithPanel(R"({"name": "Panel", "active": 1})"), {scene, "'Root/Panel'", "active"}},
+        {"mistake inside a template file", SceneWithPanel(R"({"name": "Panel", "template": "Prefab/BadEntry"})"),
+         {"BadEntry.json", "'Root/Panel/Icon'", "'Imag'"}},
+        {"not JSON", "{\"name\": \"Broken\",\n \"objects\": [\n  {\"name\": \"Root\",,}]}", {scene + ":3:", "JSON"}},
+        {"no object list", R"({"name": "Broken", "objects": {}})", {scene, "objects"}},
+    };
+    for (const Case& c : cases) {
+        assets_.Scene("Broken", c.file);
+        try {
+            rt_.LoadSceneNow("Broken");
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const engine::LoadError& e) {
+            for (const auto& part : c.message) EXPECT_THAT(e.what(), HasSubstr(part)) << c.what;
+        }
+    }
+}
+
+TEST_F(SceneFileTest, ReferencesByPathResolveToTheObjectsAndComponentsNamed) {
+    LoadScene(R"({"name": "Test", "objects": [
+      {"name": "Canvas", "children": [
+        {"name": "Panel", "components": [{"type": "Holder",
+            "target": "Later/Deep", "graphic": "./Icon", "list": ["../Other", "Canvas/Panel/Icon", "Canvas"]}],
+         "children": [{"name": "Icon", "components": [{"type": "Image"}]}]},
+        {"name": "Other"}]},
+      {"name": "Later", "children": [{"name": "Deep"}]}]})");
+    const Holder* h = Find("Canvas/Panel")->GetComponent<Holder>();
+    EXPECT_EQ(h->target.get(), Find("Later/Deep")) << "a root later in the file";
+    EXPECT_EQ(h->graphic.get(), Find("Canvas/Panel/Icon")->GetComponent<engine::Image>());
+    ASSERT_EQ(h->list.size(), 3u);
+    EXPECT_EQ(h->list[0].get(), Find("Canvas/Other"));
+    EXPECT_EQ(h->list[1].get(), Find("Canvas/Panel/Icon"));
+    EXPECT_EQ(h->list[2].get(), Find("Canvas"));
+}
+
+TEST_F(SceneFileTest, ValuesOfEveryKindAreRead) {
+    assets_.Png("Texture/ui/panel", 64, 32);
+    LoadScene(R"({"name": "Test", "objects": [{"name": "Root", "components": [
+      {"type": "Holder", "number": -7, "amount": 2.5, "flag": true, "word": "线索", "tint": "#ff800040",
+       "point": [3, -4], "sprite": "Texture/ui/panel"},
+      {"type": "Text", "text": "Hello", "fontSize": 30, "alignment": "middle-right", "color": [0, 0.5, 1], "enabled": false}]}]})");
+    const Holder* h = Find("Root")->GetComponent<Holder>();
+    EXPECT_EQ(h->number, -7);
+    EXPECT_EQ(h->amount, 2.5f);
+    EXPECT_TRUE(h->flag);
+    EXPECT_EQ(h->word, "线索");
+    EXPECT_NEAR(h->tint.g, 128 / 255.f, 1e-6);
+    EXPECT_NEAR(h->tint.a, 64 / 255.f, 1e-6);
+    EXPECT_EQ(h->point, engine::Vec2(3, -4));
+    ASSERT_TRUE(h->sprite);
+    EXPECT_EQ(h->sprite->Size(), engine::Vec2(32, 16)) << "two pixels per unit";
+    const auto* t = Find("Root")->GetComponent<engine::Text>();
+    EXPECT_EQ(t->GetText(), "Hello");
+    EXPECT_EQ(t->alignment, engine::Text::Align::MiddleRight);
+    EXPECT_EQ(t->color, (engine::Color{0, 0.5f, 1, 1}));
+    EXPECT_FALSE(t->Enabled());
+}
+
+TEST_F(SceneFileTest, ClickBindingsCallTheNamedMethod) {
+    LoadScene(R"({"name": "Test", "objects": [
+      {"name": "Ok", "rect": {"pos": [100, 100], "size": [50, 50]},
+       "components": [{"type": "Image"}, {"type": "Button", "onClick": [
+         {"target": "Handler", "method": "Ping"}, {"target": "Other", "method": "Button.Click"}]}]},
+      {"name": "Other", "components": [{"type": "Button", "onClick": [{"target": "Handler", "method": "Holder.Say"}]}]},
+      {"name": "Handler", "components": [{"type": "Holder"}]}]})");
+    Tap({100, 100});
+    EXPECT_THAT(Journal(), ElementsAre("Ping:Handler", "Say:Handler:"));
+
+    // A binding to an object that is gone does nothing.
+    Journal().clear();
+    rt_.Destroy(Find("Handler"));
+    Frames(1);
+    Find("Ok")->GetComponent<engine::Button>()->Click();
+    EXPECT_TRUE(Journal().empty());
+
+    // The host calls methods by name too, with a text.
+    Object* other = NewRoot("Receiver");
+    other->AddComponent(engine::ComponentRegistry::Instance().Create(*engine::ComponentRegistry::Instance().Find("Holder")));
+    EXPECT_TRUE(engine::ComponentRegistry::CallMethod(*other, "Say", "hello"));
+    EXPECT_FALSE(engine::ComponentRegistry::CallMethod(*other, "Nope", ""));
+    EXPECT_THAT(Journal(), ElementsAre("Say:Receiver:hello"));
+}
+
+TEST_F(SceneFileTest, TemplatesByResourceNameAndBySceneObjectMakeIndependentCopies) {
+    assets_.Resource("Prefab/Entry.json", R"({"name": "Entry", "rect": {"pos": [0, -40], "size": [200, 60]},
+        "components": [{"type": "Holder", "target": "Label", "word": "from the file"}],
+        "children": [{"name": "Label", "components": [{"type": "Text", "text": "Entry"}]}]})");
+    LoadScene(R"({"name": "Test", "objects": [
+      {"name": "Lists", "components": [{"type": "Holder", "entry": "Prefab/Entry"}],
+       "children": [
+         {"name": "FromFile"}, {"name": "FromScene"},
+         {"name": "Row", "active": false, "rect": {"size": [300, 20]},
+          "components": [{"type": "Holder", "target": "./Cell", "word": "from the scene"}],
+          "children": [{"name": "Cell"}]},
+         {"name": "Override", "template": "Prefab/Entry", "rect": {"pos": [5, 5]},
+          "components": [{"type": "Probe"}]}]},
+      {"name": "Picker", "components": [{"type": "Holder", "entry": {"object": "Lists/Row"}}]}]})");
+    const Holder* lists = Find("Lists")->GetComponent<Holder>();
+    const Holder* picker = Find("Picker")->GetComponent<Holder>();
+    ASSERT_TRUE(lists->entry);
+    ASSERT_TRUE(picker->entry);
+
+    Object* fromFile = Find("Lists/FromFile");
+    Object* a = rt_.Instantiate(*lists->entry, fromFile);
+    Object* b = rt_.Instantiate(*lists->entry, fromFile);
+    EXPECT_EQ(fromFile->ChildCount(), 2u);
+    EXPECT_EQ(a->Name(), "Entry");
+    EXPECT_EQ(a->Rect().LocalPosition(), engine::Vec2(0, -40)) << "the copy keeps the template's local layout";
+    EXPECT_EQ(a->GetComponent<Holder>()->target.get(), a->Find("Label")) << "references inside a copy lead to its own objects";
+    EXPECT_EQ(b->GetComponent<Holder>()->target.get(), b->Find("Label"));
+    a->Find("Label")->GetComponent<engine::Text>()->SetText("changed");
+    EXPECT_EQ(b->Find("Label")->GetComponent<engine::Text>()->GetText(), "Entry");
+
+    Object* row = rt_.Instantiate(*picker->entry, Find("Lists/FromScene"));
+    EXPECT_FALSE(row->ActiveSelf()) << "a copy of an object that is off is off";
+    EXPECT_EQ(row->GetComponent<Holder>()->word, "from the scene");
+    EXPECT_EQ(row->GetComponent<Holder>()->target.get(), row->Find("Cell"));
+    EXPECT_EQ(row->Rect().Size(), engine::Vec2(300, 20));
+
+    // A template used in place in the file, with the file's own changes on top.
+    Object* over = Find("Lists/Override");
+    EXPECT_EQ(over->Rect().anchoredPosition, engine::Vec2(5, 5));
+    EXPECT_EQ(over->Rect().Size(), engine::Vec2(200, 60));
+    EXPECT_EQ(over->GetComponent<Holder>()->target.get(), over->Find("Label"));
+    EXPECT_NE(over->GetComponent<ptest::Probe>(), nullptr);
+}
+
+TEST(ResourceNames, NamesThatCouldLeaveTheFolderAreRefused) {
+    struct Case {
+        const char* name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"Texture/case/1", true}, {"Json/StageNum/StageConfig", true}, {"Japanese.txt", true}, {"a..b/c", true},
+        {"..hidden", true},       {"", false},                         {"..", false},          {"../Scenes/x", false},
+        {"Texture/../../x", false}, {"Texture/..", false},             {"Texture\\case", false}, {"C:/Windows/x", false},
+        {"C:x", false},           {"/etc/passwd", false},              {"//server/share", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Resources::IsSafeName(c.name), c.safe) << "'" << c.name << "'";
+    EXPECT_FALSE(Resources::IsSafeName(std::string_view("Texture/a\0b", 11)));
+}
+
+TEST_F(SceneFileTest, LocateFindsFilesBelowResourcesAndRefusesUnsafeNamesWithALogLine) {
+    assets_.Write("Secret.txt", "outside");
+    assets_.Resource("Chinese.txt", "key=值");
+    assets_.Resource("Json/StageNum/StageConfig.json", "{}");
+    auto& res = rt_.GetResources();
+
+    EXPECT_EQ(res.LoadText("Chinese"), "key=值");
+    EXPECT_EQ(res.LoadText("Chinese.txt"), "key=值") << "a name with its own extension";
+    EXPECT_EQ(res.LoadText("Json/StageNum/StageConfig"), "{}");
+    EXPECT_EQ(res.LoadText("Missing"), std::nullopt);
+    EXPECT_TRUE(ptest::ErrorLines().empty()) << "a missing resource is no error of the name";
+
+    for (const char* name : {"../Secret", "/etc/hostname", "..\\Secret"}) {
+        engine::Log::Clear();
+        EXPECT_EQ(res.LoadText(name), std::nullopt) << name;
+        EXPECT_EQ(res.Locate(name, {".txt"}), std::nullopt) << name;
+        ASSERT_EQ(ptest::ErrorLines().size(), 2u) << name;
+        EXPECT_THAT(ptest::ErrorLines()[0], HasSubstr(name));
+    }
+    EXPECT_EQ(res.LoadTemplate("../Scenes/Test"), nullptr);
+    EXPECT_EQ(res.LoadSprite("../Secret"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,434 @@
+// What the widgets make of their settings: text heights and line placement, the geometry of
+// filled and sliced images, a slider's value under a finger and a scroll view's bounds.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/PlatformTestSupport.h"
+
+namespace {
+
+using engine::Image;
+using engine::Object;
+using engine::Text;
+using engine::Vec2;
+using ptest::EngineTest;
+using ptest::RecordingPainter;
+using ::testing::ElementsAre;
+
+// Every CJK character is one em wide, everything else half an em; lines are 1.25 em apart.
+class FixedFont : public engine::FontMetrics {
+public:
+    float Measure(std::string_view s, float size) override {
+        float w = 0;
+        for (std::size_t pos = 0; pos < s.size();) w += engine::DecodeUtf8(s, pos) >= 0x2E80 ? size : size / 2;
+        return w;
+    }
+    float LineHeight(float size) override { return size * 1.25f; }
+};
+
+class WidgetsTest : public EngineTest {
+protected:
+    WidgetsTest() { rt_.SetFonts(&font_); }
+    ~WidgetsTest() override { rt_.SetFonts(nullptr); }
+
+    Text* Label(const std::string& text, Vec2 size, float fontSize = 20) {
+        Object* o = NewRoot("Label", {}, size);
+        auto* t = o->AddComponent<Text>();
+        t->fontSize = fontSize;
+        t->SetText(text);
+        return t;
+    }
+    Image* Picture(Vec2 size, Vec2 pos = {}) { return NewRoot("Picture", pos, size)->AddComponent<Image>(); }
+
+    FixedFont font_;
+};
+
+// ---- text -----------------------------------------------------------------------------------
+
+TEST_F(WidgetsTest, AutoHeightGrowsTheLabelToItsLinesAndKeepsThePivotInPlace) {
+    struct Case {
+        const char* text;
+        float width;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"线索一二三四五六七八", 100, 2},  // five ideographs a line
+        {"线索一二三四五六七八九十一二三四五六七八九", 100, 5},
+        {"The quick brown fox", 100, 2},    // "The quick" and "brown fox"
+        {"第一行\n第二行", 300, 2},
+        {"短", 300, 1},
+        {"", 300, 1},
+    };
+    for (const Case& c : cases) {
+        Text* t = Label(c.text, {c.width, 10});
+        t->autoHeight = true;
+        t->Rect().pivot = {0.5f, 1};
+        const float top = t->Rect().WorldBounds().Top();
+        rt_.Layout();
+        EXPECT_EQ(t->Lines().size(), c.lines) << c.text;
+        EXPECT_FLOAT_EQ(t->Rect().Size().y, 25.f * static_cast<float>(c.lines)) << c.text;
+        EXPECT_FLOAT_EQ(t->Rect().Size().x, c.width) << c.text;
+        EXPECT_FLOAT_EQ(t->Rect().WorldBounds().Top(), top) << c.text << ": a label pinned at its top grows downwards";
+        rt_.Destroy(t->GetObject());
+        Frames(1);
+    }
+}
+
+TEST_F(WidgetsTest, PreferredHeightFollowsANewTextAtOnce) {
+    Text* t = Label("一", {100, 10});
+    rt_.Layout();
+    EXPECT_FLOAT_EQ(t->PreferredHeight(), 25);
+    t->SetText("一二三四五六七八九十一");
+    EXPECT_FLOAT_EQ(t->PreferredHeight(), 75) << "three lines, before any layout step ran";
+}
+
+TEST_F(WidgetsTest, AlignmentPlacesEachLineInTheRectangle) {
+    using A = Text::Align;
+    struct Case {
+        A align;
+        Vec2 first, second;  // top-left corners of "abcd" (40 wide) and "ab" (20 wide)
+    };
+    // The label is 200 x 100 around its pivot; lines are 25 apart.
+    const Case cases[] = {
+        {A::UpperLeft, {-100, 50}, {-100, 25}},  {A::UpperCenter, {-20, 50}, {-10, 25}},  {A::UpperRight, {60, 50}, {80, 25}},
+        {A::MiddleLeft, {-100, 25}, {-100, 0}},  {A::MiddleCenter, {-20, 25}, {-10, 0}},  {A::MiddleRight, {60, 25}, {80, 0}},
+        {A::LowerLeft, {-100, 0}, {-100, -25}},  {A::LowerCenter, {-20, 0}, {-10, -25}},  {A::LowerRight, {60, 0}, {80, -25}},
+    };
+    for (const Case& c : cases) {
+        Text* t = Label("abcd\nab", {200, 100});
+        t->alignment = c.align;
+        RecordingPainter painter;
+        rt_.Draw(painter);
+        ASSERT_EQ(painter.texts.size(), 1u);
+        const auto& lines = painter.texts[0].lines;
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].text, "abcd");
+        EXPECT_EQ(lines[0].origin, c.first) << static_cast<int>(c.align);
+        EXPECT_EQ(lines[1].origin, c.second) << static_cast<int>(c.align);
+        EXPECT_EQ(painter.texts[0].fontSize, 20);
+        rt_.Destroy(t->GetObject());
+        Frames(1);
+    }
+}
+
+TEST_F(WidgetsTest, RebuildListenersRunWhenTheTextOrTheWidthChanges) {
+    Text* t = Label("线索一二三四五六七八", {100, 30});
+    int rebuilds = 0;
+    t->OnRebuild([&] { ++rebuilds; });
+    rt_.Layout();
+    EXPECT_EQ(rebuilds, 1);
+    Frames(2);
+    EXPECT_EQ(rebuilds, 1) << "nothing changed";
+    t->SetText("线索一二三四五六七八");
+    rt_.Layout();
+    EXPECT_EQ(rebuilds, 1) << "the same text again";
+    t->SetText("线索");
+    rt_.Layout();
+    EXPECT_EQ(rebuilds, 2);
+    t->Rect().sizeDelta.x = 30;
+    rt_.Layout();
+    EXPECT_EQ(rebuilds, 3);
+    EXPECT_EQ(t->Lines().size(), 2u);
+
+    // A listener that cuts its label to the first line gets it laid out again in the same pass.
+    t->OnRebuild([t] {
+        if (t->Lines().size() > 1) t->SetText(t->GetText().substr(0, t->Lines()[0].end));
+    });
+    t->SetText("一二三四五六");
+    t->Rect().sizeDelta.x = 60;
+    rebuilds = 0;
+    rt_.Layout();
+    EXPECT_EQ(rebuilds, 2);
+    EXPECT_EQ(t->GetText(), "一二三");
+    EXPECT_EQ(t->Lines().size(), 1u);
+}
+
+// ---- images ---------------------------------------------------------------------------------
+
+struct Box {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+};
+
+Box PositionBox(const RecordingPainter& p) {
+    Box b;
+    for (const auto& batch : p.batches)
+        for (const auto& v : batch.vertices) {
+            b.x0 = std::min(b.x0, v.position.x), b.x1 = std::max(b.x1, v.position.x);
+            b.y0 = std::min(b.y0, v.position.y), b.y1 = std::max(b.y1, v.position.y);
+        }
+    return b;
+}
+
+Box UvBox(const RecordingPainter& p) {
+    Box b;
+    for (const auto& batch : p.batches)
+        for (const auto& v : batch.vertices) {
+            b.x0 = std::min(b.x0, v.uv.x), b.x1 = std::max(b.x1, v.uv.x);
+            b.y0 = std::min(b.y0, v.uv.y), b.y1 = std::max(b.y1, v.uv.y);
+        }
+    return b;
+}
+
+TEST_F(WidgetsTest, HorizontalAndVerticalFillsCutThePictureFromTheirOrigin) {
+    using F = Image::FillMethod;
+    struct Case {
+        const char* what;
+        F method;
+        int origin;
+        float amount;
+        Box at, uv;
+    };
+    // The picture is 200 x 100 around the origin.
+    const Case cases[] = {
+        {"from the left", F::Horizontal, 0, 0.3f, {-100, -50, -40, 50}, {0, 0, 0.3f, 1}},
+        {"from the right", F::Horizontal, 1, 0.3f, {40, -50, 100, 50}, {0.7f, 0, 1, 1}},
+        {"from the bottom", F::Vertical, 0, 0.25f, {-100, -50, 100, -25}, {0, 0, 1, 0.25f}},
+        {"from the top", F::Vertical, 1, 0.25f, {-100, 25, 100, 50}, {0, 0.75f, 1, 1}},
+        {"full", F::Horizontal, 0, 1, {-100, -50, 100, 50}, {0, 0, 1, 1}},
+        {"past full", F::Vertical, 0, 3, {-100, -50, 100, 50}, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        Image* img = Picture({200, 100});
+        img->type = Image::Type::Filled;
+        img->fillMethod = c.method;
+        img->fillOrigin = c.origin;
+        img->fillAmount = c.amount;
+        RecordingPainter p;
+        rt_.Draw(p);
+        const Box b = PositionBox(p), uv = UvBox(p);
+        EXPECT_NEAR(b.x0, c.at.x0, 1e-3) << c.what;
+        EXPECT_NEAR(b.y0, c.at.y0, 1e-3) << c.what;
+        EXPECT_NEAR(b.x1, c.at.x1, 1e-3) << c.what;
+        EXPECT_NEAR(b.y1, c.at.y1, 1e-3) << c.what;
+        EXPECT_NEAR(uv.x0, c.uv.x0, 1e-5) << c.what;
+        EXPECT_NEAR(uv.y0, c.uv.y0, 1e-5) << c.what;
+        EXPECT_NEAR(uv.x1, c.uv.x1, 1e-5) << c.what;
+        EXPECT_NEAR(uv.y1, c.uv.y1, 1e-5) << c.what;
+        EXPECT_NEAR(p.Area(), (c.at.x1 - c.at.x0) * (c.at.y1 - c.at.y0), 1e-2) << c.what;
+        rt_.Destroy(img->GetObject());
+        Frames(1);
+    }
+    Image* empty = Picture({200, 100});
+    empty->type = Image::Type::Filled;
+    empty->fillAmount = 0;
+    RecordingPainter p;
+    rt_.Draw(p);
+    EXPECT_TRUE(p.batches.empty()) << "nothing filled, nothing drawn";
+}
+
+TEST_F(WidgetsTest, RadialFillSweepsItsShareOfTheRectangleFromItsOrigin) {
+    struct Case {
+        const char* what;
+        Vec2 size;
+        int origin;  // 0 bottom, 1 right, 2 top, 3 left
+        bool clockwise;
+        float amount;
+        double area;
+        Box within;  // every vertex lies in this box (the picture is centred on the origin)
+    };
+    const float e = 1e-3f;
+    const Case cases[] = {
+        {"an eighth from the bottom, clockwise", {100, 100}, 0, true, 0.125f, 1250, {-50 - e, -50 - e, e, e}},
+        {"a quarter from the bottom, clockwise", {100, 100}, 0, true, 0.25f, 2500, {-50 - e, -50 - e, e, e}},
+        {"a quarter from the bottom, counter-clockwise", {100, 100}, 0, false, 0.25f, 2500, {-e, -50 - e, 50 + e, e}},
+        {"a quarter from the right, clockwise", {100, 100}, 1, true, 0.25f, 2500, {-e, -50 - e, 50 + e, e}},
+        {"a quarter from the top, clockwise", {100, 100}, 2, true, 0.25f, 2500, {-e, -e, 50 + e, 50 + e}},
+        {"a quarter from the left, clockwise", {100, 100}, 3, true, 0.25f, 2500, {-50 - e, -e, e, 50 + e}},
+        {"half from the bottom, clockwise", {100, 100}, 0, true, 0.5f, 5000, {-50 - e, -50 - e, e, 50 + e}},
+        {"three quarters", {100, 100}, 0, true, 0.75f, 7500, {-50 - e, -50 - e, 50 + e, 50 + e}},
+        {"full", {100, 100}, 0, true, 1, 10000, {-50 - e, -50 - e, 50 + e, 50 + e}},
+        {"half of a wide bar", {200, 50}, 0, true, 0.5f, 5000, {-100 - e, -25 - e, e, 25 + e}},
+        {"full wide bar", {200, 50}, 0, false, 1, 10000, {-100 - e, -25 - e, 100 + e, 25 + e}},
+    };
+    for (const Case& c : cases) {
+        Image* img = Picture(c.size);
+        img->type = Image::Type::Filled;
+        img->fillMethod = Image::FillMethod::Radial360;
+        img->fillOrigin = c.origin;
+        img->fillClockwise = c.clockwise;
+        img->fillAmount = c.amount;
+        RecordingPainter p;
+        rt_.Draw(p);
+        EXPECT_NEAR(p.Area(), c.area, 0.05) << c.what;
+        const Box b = PositionBox(p);
+        EXPECT_GE(b.x0, c.within.x0) << c.what;
+        EXPECT_GE(b.y0, c.within.y0) << c.what;
+        EXPECT_LE(b.x1, c.within.x1) << c.what;
+        EXPECT_LE(b.y1, c.within.y1) << c.what;
+        for (const auto& batch : p.batches)
+            for (const auto& v : batch.vertices) {
+                EXPECT_NEAR(v.uv.x, (v.position.x + c.size.x / 2) / c.size.x, 1e-4) << c.what;
+                EXPECT_NEAR(v.uv.y, (v.position.y + c.size.y / 2) / c.size.y, 1e-4) << c.what;
+            }
+        rt_.Destroy(img->GetObject());
+        Frames(1);
+    }
+}
+
+TEST_F(WidgetsTest, SlicedImagesKeepTheirBordersAndShrinkThemOnlyWhenTooSmall) {
+    assets_.Png("Texture/ui/panel", 40, 40);  // 20 x 20 units
+    assets_.Resource("Texture/ui/panel.sprite.json", R"({"border": [5, 4, 5, 6]})");
+    auto sprite = rt_.GetResources().LoadSprite("Texture/ui/panel");
+    ASSERT_TRUE(sprite);
+
+    struct Case {
+        Vec2 size;
+        std::vector<float> xs, ys;  // the distinct grid lines, in order
+        std::size_t quads;
+    };
+    const Case cases[] = {
+        {{100, 50}, {-50, -45, 45, 50}, {-25, -21, 19, 25}, 9},
+        {{8, 50}, {-4, 0, 4}, {-25, -21, 19, 25}, 6},  // the borders meet; no middle column
+        {{100, 5}, {-50, -45, 45, 50}, {-2.5f, -0.5f, 2.5f}, 6},
+    };
+    for (const Case& c : cases) {
+        Image* img = Picture(c.size);
+        img->sprite = sprite;
+        img->type = Image::Type::Sliced;
+        RecordingPainter p;
+        rt_.Draw(p);
+        ASSERT_EQ(p.batches.size(), 1u);
+        EXPECT_EQ(p.batches[0].sprite, sprite.get());
+        EXPECT_EQ(p.batches[0].indices.size(), c.quads * 6) << c.size.x << " x " << c.size.y;
+        std::vector<float> xs, ys;
+        for (const auto& v : p.batches[0].vertices) {
+            if (std::find(xs.begin(), xs.end(), v.position.x) == xs.end()) xs.push_back(v.position.x);
+            if (std::find(ys.begin(), ys.end(), v.position.y) == ys.end()) ys.push_back(v.position.y);
+        }
+        std::sort(xs.begin(), xs.end());
+        std::sort(ys.begin(), ys.end());
+        EXPECT_THAT(xs, ::testing::Pointwise(::testing::FloatNear(1e-4f), c.xs));
+        EXPECT_THAT(ys, ::testing::Pointwise(::testing::FloatNear(1e-4f), c.ys));
+        EXPECT_NEAR(p.Area(), c.size.x * c.size.y, 1e-2);
+        rt_.Destroy(img->GetObject());
+        Frames(1);
+    }
+    // Border texture coordinates are the border's share of the sprite.
+    Image* img = Picture({100, 50});
+    img->sprite = sprite;
+    img->type = Image::Type::Sliced;
+    RecordingPainter p;
+    rt_.Draw(p);
+    std::vector<float> us;
+    for (const auto& v : p.batches[0].vertices)
+        if (std::find(us.begin(), us.end(), v.uv.x) == us.end()) us.push_back(v.uv.x);
+    std::sort(us.begin(), us.end());
+    EXPECT_THAT(us, ElementsAre(0, 0.25f, 0.75f, 1));
+}
+
+// ---- slider and scroll view -----------------------------------------------------------------
+
+TEST_F(WidgetsTest, ASliderTakesItsValueFromTheFingerAndTellsItsListeners) {
+    Object* root = NewRoot("Settings", {300, 100}, {600, 200});
+    root->Rect().localScale = {2, 2, 1};
+    Object* bar = NewChild(root, "Slider", {0, 0}, {200, 20});  // 400 pixels wide on screen, from x = 100
+    bar->AddComponent<Image>();
+    Object* fill = NewChild(bar, "Fill");
+    auto* slider = bar->AddComponent<engine::Slider>();
+    slider->fillRect = fill;
+    std::vector<float> heard;
+    slider->onValueChanged.AddListener([&] { heard.push_back(slider->Value()); });
+
+    auto& in = rt_.GetInput();
+    in.TouchDown(0, {200, 100});
+    Frames(1);
+    in.TouchMove(0, {400, 105});
+    Frames(1);
+    in.TouchMove(0, {700, 100});
+    Frames(1);
+    in.TouchMove(0, {720, 100});
+    Frames(1);
+    in.TouchUp(0, {720, 100});
+    Frames(1);
+    EXPECT_THAT(heard, ElementsAre(0.25f, 0.75f, 1.f)) << "a value past the end is the end, and no change is no news";
+    EXPECT_EQ(fill->Rect().anchorMax.x, 1);
+
+    slider->SetValueWithoutNotify(0.5f);
+    EXPECT_EQ(fill->Rect().anchorMax.x, 0.5f);
+    slider->SetValue(-3);
+    EXPECT_EQ(slider->Value(), 0);
+    EXPECT_THAT(heard, ElementsAre(0.25f, 0.75f, 1.f, 0.f));
+
+    slider->interactable = false;
+    Tap({300, 100});
+    EXPECT_EQ(slider->Value(), 0) << "a slider that is not interactable ignores the finger";
+}
+
+class ScrollViewTest : public WidgetsTest {
+protected:
+    ScrollViewTest() {
+        LoadScene(R"({"name": "Test", "objects": [
+          {"name": "List", "rect": {"pos": [320, 500], "size": [300, 400]},
+           "components": [{"type": "Image"}, {"type": "ScrollView"}],
+           "children": [{"name": "Viewport", "rect": {"anchors": "stretch", "size": [0, 0]}, "components": [{"type": "Mask"}],
+             "children": [{"name": "Content", "rect": {"anchors": "top-stretch", "pivot": [0.5, 1], "size": [0, 1000]}}]}]}]})");
+        list_ = Find("List")->GetComponent<engine::ScrollView>();
+        content_ = Find("List/Viewport/Content");
+    }
+    // One finger from y to y + dy in steps of at most 20 pixels, one frame each, then held
+    // still for a number of frames, then lifted.
+    void Drag(float y, float dy, int holdFrames = 0) {
+        auto& in = rt_.GetInput();
+        in.TouchDown(0, {320, y});
+        Frames(1);
+        const int steps = static_cast<int>(std::ceil(std::abs(dy) / 20));
+        for (int i = 1; i <= steps; ++i) {
+            in.TouchMove(0, {320, y + dy * static_cast<float>(i) / static_cast<float>(steps)});
+            Frames(1);
+        }
+        Frames(holdFrames);
+        in.TouchUp(0, {320, y + dy});
+        Frames(1);
+    }
+    engine::ScrollView* list_ = nullptr;
+    Object* content_ = nullptr;
+};
+
+TEST_F(ScrollViewTest, ScrollingStaysBetweenTheTopAndTheEndOfTheContent) {
+    EXPECT_FLOAT_EQ(list_->MaxScroll(), 600);
+    list_->SetScrollPosition(-50);
+    EXPECT_EQ(list_->ScrollPosition(), 0);
+    list_->SetScrollPosition(5000);
+    EXPECT_EQ(list_->ScrollPosition(), 600);
+    list_->SetScrollPosition(0);
+
+    Drag(500, -150);
+    Frames(60);
+    EXPECT_EQ(list_->ScrollPosition(), 0) << "pulled down at the top";
+    Drag(350, 300);
+    Frames(120);
+    const float glided = list_->ScrollPosition();
+    EXPECT_GE(glided, 280) << "the content follows the finger";
+    EXPECT_LE(glided, 600);
+    Frames(30);
+    EXPECT_EQ(list_->ScrollPosition(), glided) << "and comes to rest";
+    Drag(320, 400);
+    Drag(320, 400);
+    Frames(120);
+    EXPECT_EQ(list_->ScrollPosition(), 600) << "pushed past the end";
+
+    // Content rebuilt shorter does not stay scrolled past its new end.
+    content_->Rect().sizeDelta.y = 500;
+    Frames(1);
+    EXPECT_EQ(list_->ScrollPosition(), 100);
+}
+
+TEST_F(ScrollViewTest, AFingerHeldStillBeforeLiftingLeavesTheContentWhereItIs) {
+    Drag(400, 100, 20);
+    const float at = list_->ScrollPosition();
+    EXPECT_GT(at, 50);
+    Frames(60);
+    EXPECT_EQ(list_->ScrollPosition(), at);
+}
+
+}  // namespace
