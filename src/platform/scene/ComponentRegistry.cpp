@@ -149,6 +149,20 @@ void FieldTraits<TemplatePtr>::Read(const nlohmann::json& j, LoadContext& ctx, T
     ctx.Fail("expected a template resource name or {\"object\": path}");
 }
 
+void ReadReference(const nlohmann::json& j, LoadContext& ctx,
+                   std::function<void(Object& target, const std::string& failPrefix)> assign) {
+    if (j.is_null()) return;
+    if (!j.is_string()) ctx.Fail("expected an object path");
+    Object* from = ctx.CurrentObject();
+    const std::string path = j.get<std::string>();
+    const std::string place = ctx.objectDescription();
+    ctx.Defer([&ctx, from, path, place, assign = std::move(assign)] {
+        Object* o = ctx.Resolve(path, from);
+        if (!o) throw LoadError(ctx.Source() + ": " + place + ": no object at path '" + path + "'");
+        assign(*o, ctx.Source() + ": " + place + ": object '" + path + "'");
+    });
+}
+
 void FieldTraits<Event>::Read(const nlohmann::json& j, LoadContext& ctx, Event& out) {
     if (!j.is_array()) ctx.Fail("expected a list of {\"target\": path, \"method\": name}");
     Object* from = ctx.CurrentObject();

@@ -211,34 +211,23 @@ template <>
 struct FieldTraits<TemplatePtr> {
     static void Read(const nlohmann::json& j, LoadContext& ctx, TemplatePtr& out);
 };
+// A reference is a path to another object (see LoadContext::Resolve), resolved once the
+// whole file is built; assign gets the object found and reports what it cannot use.
+void ReadReference(const nlohmann::json& j, LoadContext& ctx,
+                   std::function<void(Object& target, const std::string& failPrefix)> assign);
+
 template <>
 struct FieldTraits<Ref<Object>> {
     static void Read(const nlohmann::json& j, LoadContext& ctx, Ref<Object>& out) {
-        if (j.is_null()) return;
-        if (!j.is_string()) ctx.Fail("expected an object path");
-        Object* from = ctx.CurrentObject();
-        const std::string path = j.get<std::string>();
-        const std::string place = ctx.objectDescription();
-        ctx.Defer([&ctx, &out, from, path, place] {
-            Object* o = ctx.Resolve(path, from);
-            if (!o) throw LoadError(ctx.Source() + ": " + place + ": no object at path '" + path + "'");
-            out = o;
-        });
+        ReadReference(j, ctx, [&out](Object& o, const std::string&) { out = &o; });
     }
 };
 template <class C>
 struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static void Read(const nlohmann::json& j, LoadContext& ctx, Ref<C>& out) {
-        if (j.is_null()) return;
-        if (!j.is_string()) ctx.Fail("expected an object path");
-        Object* from = ctx.CurrentObject();
-        const std::string path = j.get<std::string>();
-        const std::string place = ctx.objectDescription();
-        ctx.Defer([&ctx, &out, from, path, place] {
-            Object* o = ctx.Resolve(path, from);
-            if (!o) throw LoadError(ctx.Source() + ": " + place + ": no object at path '" + path + "'");
-            C* c = o->GetComponent<C>();
-            if (!c) throw LoadError(ctx.Source() + ": " + place + ": object '" + path + "' has no component of the field's type");
+        ReadReference(j, ctx, [&out](Object& o, const std::string& failPrefix) {
+            C* c = o.GetComponent<C>();
+            if (!c) throw LoadError(failPrefix + " has no component of the field's type");
             out = c;
         });
     }
