@@ -75,7 +75,7 @@ TEST_F(SceneFileTest, MistakesAreLoadErrorsNamingTheFileTheObjectAndTheFault) {
         {"active that is no flag", SceneWithPanel(R"({"name": "Panel", "active": 1})"), {scene, "'Root/Panel'", "active"}},
         {"mistake inside a template file", SceneWithPanel(R"({"name": "Panel", "template": "Prefab/BadEntry"})"),
          {"BadEntry.json", "'Root/Panel/Icon'", "'Imag'"}},
-        {"not JSON", "{\"name\": \"Broken\",\n \"objects\": [\n  {\"name\": \"Root\",,}]}", {scene + ":3:", "JSON"}},
+        {"not JSON", "{\"name\": \"Broken\",\n \"objects\": [\n  {\"name\": \"Root\",,}]}", {scene + ": line 3, column 19:", "syntax error"}},
         {"no object list", R"({"name": "Broken", "objects": {}})", {scene, "objects"}},
     };
     for (const Case& c : cases) {

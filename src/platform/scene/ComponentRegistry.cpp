@@ -1,5 +1,6 @@
 #include "platform/scene/ComponentRegistry.h"
 
+#include "platform/json/JsonMapper.h"
 #include "platform/scene/Scene.h"
 
 #include <cstdio>
@@ -228,30 +229,18 @@ Object* LoadContext::Resolve(std::string_view path, Object* from) const {
 
 nlohmann::json ParseJsonText(const std::string& text, const std::string& displayName) {
     try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Turn the byte offset into a line and column a person can find.
-        std::size_t line = 1, col = 1;
-        const std::size_t upto = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        for (std::size_t i = 0; i < upto; ++i) {
-            if (text[i] == '\n') ++line, col = 1;
-            else ++col;
-        }
-        std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        throw LoadError(displayName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": not valid JSON (" + what + ")");
-    } catch (const nlohmann::json::exception& e) {
-        // A number too large for a double, and the like: the text is JSON, but not one we can use.
-        throw LoadError(displayName + ": not usable JSON (" + e.what() + ")");
+        return ParseJson(text, displayName);
+    } catch (const JsonError& e) {
+        throw LoadError(e.what());
     }
 }
 
 nlohmann::json ParseJsonFile(const std::filesystem::path& file, const std::string& displayName) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(displayName + ": cannot read " + file.string());
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ParseJsonText(ss.str(), displayName);
+    try {
+        return ReadJsonFile(file, displayName);
+    } catch (const JsonError& e) {
+        throw LoadError(e.what());
+    }
 }
 
 }  // namespace engine
