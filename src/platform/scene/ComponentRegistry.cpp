@@ -4,7 +4,6 @@
 #include "platform/scene/Scene.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace engine {
@@ -226,14 +225,6 @@ Object* LoadContext::Resolve(std::string_view path, Object* from) const {
 }
 
 // ---- JSON files ---------------------------------------------------------------------------
-
-nlohmann::json ParseJsonText(const std::string& text, const std::string& displayName) {
-    try {
-        return ParseJson(text, displayName);
-    } catch (const JsonError& e) {
-        throw LoadError(e.what());
-    }
-}
 
 nlohmann::json ParseJsonFile(const std::filesystem::path& file, const std::string& displayName) {
     try {

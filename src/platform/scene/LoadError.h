@@ -16,6 +16,5 @@ public:
 
 // Parses a JSON file; a syntax error becomes a LoadError with line and column.
 nlohmann::json ParseJsonFile(const std::filesystem::path& file, const std::string& displayName);
-nlohmann::json ParseJsonText(const std::string& text, const std::string& displayName);
 
 }  // namespace engine
