@@ -17,7 +17,7 @@ void SdlInput::PinchDown(Vec2 centre) {
     input_.TouchDown(kPinchA, centre_ - Vec2{spread_ / 2, 0});
     input_.TouchDown(kPinchB, centre_ + Vec2{spread_ / 2, 0});
     pinching_ = true;
-    primed_ = false;
+    pinchFrames_ = 0;
 }
 
 void SdlInput::PinchTo(float spread) {
@@ -89,11 +89,12 @@ bool SdlInput::Handle(const SDL_Event& e) {
 void SdlInput::Tick(double now) {
     now_ = now;
     if (!pinching_) return;
-    if (!primed_) {
-        // The first frame with both fingers moving only measures their distance; give the
-        // game that frame before the real spread starts.
+    // The fingers go down in this frame; in the next both "move" without changing their
+    // distance, because a game's first frame of a pinch only measures it; the spread starts
+    // after that, so none of it is lost.
+    if (++pinchFrames_ == 1) return;
+    if (pinchFrames_ == 2) {
         PinchTo(spread_);
-        primed_ = true;
         return;
     }
     if (std::abs(target_ - spread_) > 0.5f) {

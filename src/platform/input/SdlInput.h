@@ -38,7 +38,7 @@ private:
     double lastWheel_ = 0;
     double now_ = 0;
     int rightStartY_ = 0;
-    bool primed_ = false;
+    int pinchFrames_ = 0;  // frames since the pinch fingers went down
 };
 
 }  // namespace engine
