@@ -5,26 +5,12 @@
 #   <out>/index.html            all sheets on one page
 # Usage: gallery.sh ASSETS OUT   (ASSETS: the assembled assets folder, build/assets)
 set -euo pipefail
-
-if [[ $# -ne 2 ]]; then
-  echo "usage: $0 ASSETS OUT" >&2
-  exit 2
-fi
-assets=$(cd "$1" && pwd)
-mkdir -p "$2"
-out=$(cd "$2" && pwd)
-config="$assets/Resources/Json/StageNum/StageConfig.json"
+# shellcheck source=content-common.sh
+source "$(dirname "$0")/content-common.sh"
+content_setup gallery "$@"
 font="$assets/Fonts/NotoSansCJK-Regular.ttc"
 [[ -f $font ]] || font=DejaVu-Sans
-convert=/usr/bin/convert
-[[ -x $convert ]] || convert=convert
 
-# Names from content become paths only when they are plain names.
-resource_re='^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*$'
-picture_re='^[A-Za-z0-9_-]+\.png$'
-warn() { echo "gallery: $*" >&2; }
-
-[[ -f $config ]] || { warn "no $config; build casebook_assets first"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -34,10 +20,6 @@ placeholder() {  # placeholder FILE W H TEXT
 }
 
 sheets=()
-# Numbers from content go through bash arithmetic only once they are plain integers.
-int_re='^-?[0-9]+$'
-cases=$(jq -r '[(.stageNum | if type == "number" then floor else 0 end), (.stage | length)] | min' "$config")
-[[ $cases =~ $int_re ]] || cases=0
 for ((n = 1; n <= cases; n++)); do
   path=$(jq -r --argjson i $((n - 1)) '.stage[$i].CnStagePath // ""' "$config")
   if [[ ! $path =~ $resource_re ]]; then warn "case $n: CnStagePath '$path' is not a plain resource name"; continue; fi

@@ -6,22 +6,10 @@
 #   <out>/thumbs/       the thumbnails both refer to
 # Usage: reading-copy.sh ASSETS OUT   (ASSETS: the assembled assets folder, build/assets)
 set -euo pipefail
-
-if [[ $# -ne 2 ]]; then
-  echo "usage: $0 ASSETS OUT" >&2
-  exit 2
-fi
-assets=$(cd "$1" && pwd)
-mkdir -p "$2/thumbs"
-out=$(cd "$2" && pwd)
-config="$assets/Resources/Json/StageNum/StageConfig.json"
-convert=/usr/bin/convert
-[[ -x $convert ]] || convert=convert
-resource_re='^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*$'
-picture_re='^[A-Za-z0-9_-]+\.png$'
-warn() { echo "reading-copy: $*" >&2; }
-
-[[ -f $config ]] || { warn "no $config; build casebook_assets first"; exit 1; }
+# shellcheck source=content-common.sh
+source "$(dirname "$0")/content-common.sh"
+content_setup reading-copy "$@"
+mkdir -p "$out/thumbs"
 
 thumb() {  # thumb FOLDER NAME SIZE: a thumbnail of Resources/Texture/Image/FOLDER/NAME
   local src="$assets/Resources/Texture/Image/$1/$2"
@@ -36,10 +24,6 @@ thumb() {  # thumb FOLDER NAME SIZE: a thumbnail of Resources/Texture/Image/FOLD
 cases_json="$out/.cases.json"
 trap 'rm -f "$cases_json"' EXIT
 echo '[]' > "$cases_json"
-# Numbers from content go through bash arithmetic only once they are plain integers.
-int_re='^-?[0-9]+$'
-cases=$(jq -r '[(.stageNum | if type == "number" then floor else 0 end), (.stage | length)] | min' "$config")
-[[ $cases =~ $int_re ]] || cases=0
 for ((n = 1; n <= cases; n++)); do
   docs=()
   for lang in Cn En; do
