@@ -23,10 +23,9 @@ void Scene::Clear() {
 
 Object* Scene::AddRoot(std::unique_ptr<Object> root) {
     Object* r = root.get();
-    r->parent_ = nullptr;
-    roots_.push_back(std::move(root));
-    r->Attach(this);
-    if (r->ActiveSelf()) r->Activation(true);
+    std::vector<std::unique_ptr<Object>> one;
+    one.push_back(std::move(root));
+    AddRoots(std::move(one));
     return r;
 }
 
