@@ -60,6 +60,8 @@ private:
 
 // co_await Wait(s): resume once s seconds of game time have passed.
 struct Wait {
+    // Spelled out: aggregates built with parentheses are C++20 that Clang 14 lacks.
+    explicit Wait(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
@@ -75,6 +77,7 @@ struct NextFrame {
 
 // co_await WaitUntil(pred): resume in the first routine step in which pred() is true.
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
     std::function<bool()> pred;
     bool await_ready() const { return pred(); }
     void await_suspend(Routine::Handle h) { h.promise().until = std::move(pred); }
