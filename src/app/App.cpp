@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <random>
 
@@ -115,7 +118,7 @@ int RunHeadless(engine::Runtime& rt, const Options& o) {
     int status = 0;
     try {
         ScriptRunner runner(rt, hooks);
-        if (!o.script.empty()) runner.RunFile(o.script);
+        runner.RunFile(o.script);
     } catch (const ScriptError& e) {
         std::cerr << e.what() << "\n";
         status = 2;
@@ -197,7 +200,22 @@ int RunCasebook(int argc, char** argv, const std::function<void()>& extraRegistr
         std::cerr << "casebook: --script runs with --headless\n";
         return 1;
     }
-    if (o.headless) engine::Log::SetConsole(false);
+    if (o.headless && o.script.empty()) {
+        std::cerr << "casebook: --headless runs an automation script: give it --script FILE\n";
+        return 1;
+    }
+    if (o.headless) {
+        std::error_code ec;
+        const bool folder = fs::is_directory(o.script, ec);
+        if (folder || !std::ifstream(o.script, std::ios::binary)) {
+            std::cerr << "casebook: " << o.script.string() << ": cannot read the script ("
+                      << (folder ? "it is a folder" : std::strerror(errno)) << ")\n";
+            return 1;
+        }
+    }
+    // A headless run is read by a script or a person after it ends: the chatter stays in the
+    // dump, while what went wrong is also said where they look first.
+    if (o.headless) engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     try {
         RegisterAllComponents();
         if (extraRegistration) extraRegistration();
