@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "support/ScopedEnv.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -147,6 +148,13 @@ TEST_F(Program, BadCommandLinesAreStartUpErrors) {
     EXPECT_NE(err_.find("casebook: " + missing + ": cannot read the script (No such file or directory)"), std::string::npos) << err_;
     EXPECT_EQ(RunArgs({"casebook", "--headless", "--assets", (dir_ / "assets").string(), "--script", dir_.string()}), 1);
     EXPECT_NE(err_.find(": cannot read the script (it is a folder)"), std::string::npos) << err_;
+}
+
+TEST_F(Program, WithoutADisplayTheWindowedGameSaysWhyAndHowToRunIt) {
+    testsupport::ScopedEnv env({{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}});
+    EXPECT_EQ(RunArgs({"casebook", "--assets", (dir_ / "assets").string(), "--data-dir", (dir_ / "data").string()}), 1);
+    EXPECT_NE(err_.find("casebook: cannot open a window: no display was found"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("casebook --headless --script FILE"), std::string::npos) << err_;
 }
 
 TEST_F(Program, ErrorLinesOfTheLogAlsoGoToStderrWhenHeadless) {

@@ -1,10 +1,13 @@
-// The desktop as a phone: SDL mouse, wheel and key events become fingers and the back key.
+// The desktop as a phone: SDL mouse, wheel and key events become fingers and the back key;
+// and the window is refused where there is no display to show it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
+#include "platform/render/sdl/SdlTargets.h"
+#include "support/ScopedEnv.h"
 
 using namespace engine;
 
@@ -116,6 +119,24 @@ TEST_F(Desktop, EscapeIsTheBackKeyAndClosingTheWindowQuits) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(mapper_.Handle(quit));
+}
+
+TEST(Display, WithoutOneTheWindowIsRefusedWithWaysToRunInstead) {
+    testsupport::ScopedEnv env({{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}});
+    try {
+        SdlLibraries sdl(true);
+        FAIL() << "SDL opened video on '" << SDL_GetCurrentVideoDriver() << "' without a display";
+    } catch (const NoDisplayError& e) {
+        const std::string what = e.what();
+        for (const char* part : {"cannot open a window", "DISPLAY is not set", "WAYLAND_DISPLAY is not set", "xvfb-run", "--headless --script"})
+            EXPECT_NE(what.find(part), std::string::npos) << part << " in: " << what;
+    }
+}
+
+TEST(Display, AnInvisibleDriverAskedForByNameIsUsed) {
+    testsupport::ScopedEnv env({{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", "offscreen"}});
+    SdlLibraries sdl(true);
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
 }
 
 }  // namespace
