@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -27,7 +28,7 @@
 #define CASEBOOK_VERSION "0"
 #endif
 #ifndef CASEBOOK_INSTALLED_ASSETS
-#define CASEBOOK_INSTALLED_ASSETS "/usr/share/casebook/assets"
+#define CASEBOOK_INSTALLED_ASSETS "../share/casebook/assets"
 #endif
 
 namespace casebook {
@@ -46,19 +47,55 @@ fs::path ExecutableDir() {
     return p;
 }
 
+// Beside the program in a build folder; in an install, where the install put them relative
+// to the program, so that any prefix works and the program can be run from anywhere.
 fs::path FindAssets(const Options& o) {
     if (!o.assetsDir.empty()) return o.assetsDir;
-    for (const fs::path& p : {ExecutableDir() / "assets", fs::path(CASEBOOK_INSTALLED_ASSETS)})
-        if (fs::is_regular_file(p / "Scenes" / "Main.scene.json")) return p;
-    return ExecutableDir() / "assets";
+    const fs::path self = ExecutableDir();
+    const fs::path places[] = {self / "assets", (self / CASEBOOK_INSTALLED_ASSETS).lexically_normal()};
+    std::string looked;
+    for (const fs::path& p : places) {
+        std::error_code ec;
+        if (fs::is_regular_file(p / "Scenes" / "Main.scene.json", ec)) return p;
+        looked += (looked.empty() ? "" : ", ") + p.string();
+    }
+    throw engine::LoadError("the game's assets are not installed: no Scenes/Main.scene.json in " + looked +
+                            " (give the asset folder with --assets DIR)");
+}
+
+// One folder named after the game in the user's data folder ($XDG_DATA_HOME/casebook).
+fs::path UserDataDir() {
+    // An empty XDG_DATA_HOME means unset; SDL would take it for the file system's root.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !*xdg)
+        if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "casebook";
+    char* pref = SDL_GetPrefPath("", "casebook");
+    fs::path p = pref ? fs::path(pref) : fs::current_path() / "casebook-data";
+    SDL_free(pref);
+    return p.has_filename() ? p : p.parent_path();  // SDL ends it with a slash
+}
+
+// Earlier builds kept progress two levels down, in Casebook/Casebook beside the new folder;
+// it moves over once, so that nobody loses a game in progress.
+void AdoptEarlierSaves(const fs::path& dir) {
+    std::error_code ec;
+    const fs::path old = dir.parent_path() / "Casebook" / "Casebook";
+    if (!fs::is_regular_file(old / "store.db", ec) || fs::exists(dir / "store.db", ec)) return;
+    fs::create_directories(dir, ec);
+    for (const auto& entry : fs::directory_iterator(old, ec)) {
+        const fs::path to = dir / entry.path().filename();
+        if (fs::exists(to, ec)) continue;
+        fs::rename(entry.path(), to, ec);
+        if (ec) engine::Log::Warning("could not move " + entry.path().string() + " to " + to.string() + ": " + ec.message());
+    }
+    engine::Log::Info("saved progress moved from " + old.string() + " to " + dir.string());
+    if (fs::is_empty(old, ec) && fs::remove(old, ec) && fs::is_empty(old.parent_path(), ec)) fs::remove(old.parent_path(), ec);
 }
 
 fs::path FindDataDir(const Options& o) {
     if (!o.dataDir.empty()) return o.dataDir;
-    char* pref = SDL_GetPrefPath("Casebook", "Casebook");
-    fs::path p = pref ? fs::path(pref) : fs::current_path() / "casebook-data";
-    SDL_free(pref);
-    return p;
+    fs::path dir = UserDataDir();
+    AdoptEarlierSaves(dir);
+    return dir;
 }
 
 engine::SystemLanguage DesktopLanguage() {

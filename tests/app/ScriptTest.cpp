@@ -157,6 +157,37 @@ TEST_F(Program, WithoutADisplayTheWindowedGameSaysWhyAndHowToRunIt) {
     EXPECT_NE(err_.find("casebook --headless --script FILE"), std::string::npos) << err_;
 }
 
+TEST_F(Program, SavesGoToOneFolderNamedAfterTheGameInTheUserDataFolder) {
+    WriteFile(dir_ / "run.script", "frames 1\n");
+    auto runWithoutDataDir = [&] {
+        return RunArgs({"casebook", "--headless", "--assets", (dir_ / "assets").string(), "--script", (dir_ / "run.script").string()});
+    };
+    const fs::path xdg = dir_ / "xdg";
+    {
+        // What an earlier build left: its store and analytics two levels down.
+        const fs::path earlier = xdg / "Casebook" / "Casebook";
+        ASSERT_EQ(RunArgs({"casebook", "--headless", "--assets", (dir_ / "assets").string(), "--data-dir", earlier.string(),
+                           "--script", (dir_ / "run.script").string()}),
+                  0)
+            << err_;
+        WriteFile(earlier / "analytics.jsonl", "{\"event\":\"earlier\"}\n");
+        testsupport::ScopedEnv env({{"XDG_DATA_HOME", xdg.c_str()}});
+        ASSERT_EQ(runWithoutDataDir(), 0) << err_;
+        EXPECT_TRUE(fs::is_regular_file(xdg / "casebook" / "store.db"));
+        std::ifstream moved(xdg / "casebook" / "analytics.jsonl");
+        std::string first;
+        std::getline(moved, first);
+        EXPECT_EQ(first, "{\"event\":\"earlier\"}");
+        EXPECT_FALSE(fs::exists(xdg / "Casebook")) << "the earlier folder stays behind";
+    }
+    {
+        // An empty XDG_DATA_HOME counts as unset, not as the file system's root.
+        testsupport::ScopedEnv env({{"XDG_DATA_HOME", ""}, {"HOME", (dir_ / "home").c_str()}});
+        ASSERT_EQ(runWithoutDataDir(), 0) << err_;
+        EXPECT_TRUE(fs::is_regular_file(dir_ / "home" / ".local" / "share" / "casebook" / "store.db"));
+    }
+}
+
 TEST_F(Program, ErrorLinesOfTheLogAlsoGoToStderrWhenHeadless) {
     fs::create_directories(dir_ / "data");
     WriteFile(dir_ / "data" / "store.db", "this is not a database, only text that fills its place");
