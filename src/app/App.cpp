@@ -178,7 +178,7 @@ int RunWindow(engine::Runtime& rt, const Options& o) {
         engine::Log::Warning(std::string("no sound: ") + e.what());
     }
     rt.GetSystem().SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
-    engine::SdlInput input(rt.GetInput(), o.screenHeight);
+    engine::SdlInput input(rt.GetInput(), o.screenWidth, o.screenHeight);
     rt.LoadSceneNow("Main");
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
