@@ -92,6 +92,9 @@ public:
     void Start(Component* owner, Routine routine);
     void StopAll(const Component* owner);
     std::size_t Count(const Component* owner = nullptr) const;
+    // Game time at which the earliest routine may resume: the clock's time for one that
+    // resumes in the next frame or polls a condition every frame; infinity without any.
+    double NextWake() const;
     // Resumes every routine whose wait is over; routines started meanwhile wait for the next frame.
     void Run();
     void Clear();

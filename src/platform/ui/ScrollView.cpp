@@ -4,6 +4,7 @@
 
 #include "platform/Runtime.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
 
 namespace engine {
 
@@ -68,6 +69,8 @@ void ScrollView::Update() {
     velocity_ *= std::pow(decelerationRate, dt);
     const float at = ScrollPosition();
     if (std::abs(velocity_) < 1 || at <= 0 || at >= MaxScroll()) velocity_ = 0;
+    if (velocity_ != 0)
+        if (Scene* scene = GetObject()->GetScene()) scene->RequestFrame();
 }
 
 }  // namespace engine
