@@ -5,13 +5,17 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <random>
+#include <thread>
 
 #include "app/Dump.h"
+#include "app/FramePacer.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/Setup.h"
@@ -179,21 +183,40 @@ int RunWindow(engine::Runtime& rt, const Options& o) {
     }
     rt.GetSystem().SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     engine::SdlInput input(rt.GetInput(), o.screenWidth, o.screenHeight);
+    // A host message from another thread wakes a loop that sleeps until input.
+    rt.Host().SetWakeUp([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
     rt.LoadSceneNow("Main");
     using clock = std::chrono::steady_clock;
+    auto seconds = [](clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    FramePacer pacer;
+    auto handle = [&](const SDL_Event& e) {
+        pacer.Input();
+        if (!input.Handle(e)) rt.GetSystem().Quit();
+    };
     auto last = clock::now();
     while (!rt.GetSystem().QuitRequested()) {
         SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (!input.Handle(e)) rt.GetSystem().Quit();
-        const auto now = clock::now();
-        // A stall (a dragged window, a breakpoint) must not jump the game ahead.
-        const float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
-        last = now;
+        while (SDL_PollEvent(&e)) handle(e);
+        const auto start = clock::now();
+        const float dt = pacer.FrameTime(seconds(start - last));
+        last = start;
         input.Tick(rt.GetClock().Time() + dt);
         rt.Frame(dt);
         window.Present(rt);
+        const FramePacer::Pause pause = pacer.After(rt.NextChange(), rt.GetClock().Time(), seconds(clock::now() - start));
+        if (!pause.wakeOnInput) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(pause.seconds));
+        } else if (pause.seconds >= static_cast<double>(std::numeric_limits<int>::max()) / 1000) {
+            if (SDL_WaitEvent(&e)) handle(e);
+        } else if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(pause.seconds * 1000)))) {
+            handle(e);
+        }
     }
+    rt.Host().SetWakeUp(nullptr);
     rt.SetAudio(std::make_unique<engine::SilentAudio>());
     rt.SetFonts(nullptr);
     return 0;
