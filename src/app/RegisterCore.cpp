@@ -1,6 +1,8 @@
 #include "app/Setup.h"
 #include "core/BasePanel.h"
 #include "core/GameTitleText.h"
+#include "core/LocalizationText.h"
+#include "core/TextHelp.h"
 #include "core/UICamera.h"
 #include "core/UIGameManager.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -27,6 +29,8 @@ void RegisterCore() {
         .Inherit<BasePanel>()
         .Field("TitleText", &GameTitleText::TitleText)
         .Method("UpdateTitleText", &GameTitleText::UpdateTitleText);
+    r.Register<LocalizationText>("LocalizationText");
+    r.Register<TextHelp>("TextHelp").Method("SetMyText", &TextHelp::SetMyText);
     SetDumpExtension(&UIGameManager::AddToDump);
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameDataManager.h"
+#include "core/LocalizationManager.h"
 #include "core/PersonData.h"
 #include "platform/Runtime.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -46,6 +47,7 @@ void UIGameManager::Awake() {
         language = system == engine::SystemLanguage::Chinese || system == engine::SystemLanguage::ChineseSimplified ? "Cn" : "En";
     }
     Init();
+    LocalizationManager::GetInstance().Init();
 }
 
 void UIGameManager::Start() {
@@ -363,7 +365,7 @@ void UIGameManager::Comment() {
 
 void UIGameManager::GoWeb() { Rt().GetSystem().OpenUrl(storeUrl); }
 
-void UIGameManager::ChangeLaug() {}
+void UIGameManager::ChangeLaug() { StartRoutine(LocalizationManager::GetInstance().Read()); }
 
 // ---- dump --------------------------------------------------------------------------------
 
