@@ -231,6 +231,17 @@ std::string StandInScene(const StandInOptions& options) {
 void WriteStandInResources(const TempAssets& assets) {
     assets.Resource("Audio/bgm.ogg", "OggS");
     assets.Resource("Audio/click.ogg", "OggS");
+    const std::pair<const char*, const char*> tables[] = {
+        {"Chinese", "common.close=关闭\ncommon.back=返回"},
+        {"English", "common.close=Close\ncommon.back=Back"},
+        {"Japanese.txt", "common.close=閉じる\ncommon.back=戻る"},
+        {"Russian.txt", "common.close=Закрыть\ncommon.back=Назад"},
+    };
+    for (const auto& [name, text] : tables) {
+        const std::string file = name;
+        assets.Resource(file.ends_with(".txt") ? file : file + ".txt", text);
+        assets.Write("StreamingAssets/" + file, text);
+    }
 }
 
 void WriteStandInGame(const TempAssets& assets, const std::vector<int>& stagesPerCase, const StandInOptions& options) {

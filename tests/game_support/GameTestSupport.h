@@ -134,7 +134,8 @@ struct StandInOptions {
 // A main scene: the manager, "Canvas" with a TestScreen for every registered name in the
 // game's order, UICamera with its music, PlayButtonAudio and the title line.
 std::string StandInScene(const StandInOptions& options = {});
-// The sprites and sounds the stand-in scene names, for a fixture folder.
+// The sounds the stand-in scene names and small language tables ("common.close",
+// "common.back"), in Resources and StreamingAssets, for a fixture folder.
 void WriteStandInResources(const TempAssets& assets);
 // All of it at once: content, resources and the stand-in scene as "Main".
 void WriteStandInGame(const TempAssets& assets, const std::vector<int>& stagesPerCase, const StandInOptions& options = {});
