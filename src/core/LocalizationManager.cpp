@@ -76,7 +76,9 @@ engine::Routine LocalizationManager::Read() {
     auto& rt = engine::Runtime::Current();
     const std::string path = rt.GetResources().StreamingAssetsDir().string() + "/" + language;
     const std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(path);
-    co_await engine::WaitUntil{[request] { return request->IsDone(); }};
+    // A named awaiter: GCC destroys a temporary one twice once the routine resumes.
+    engine::WaitUntil done{[request] { return request->IsDone(); }};
+    co_await done;
     if (!request->Succeeded()) {
         engine::Log::Error(request->Error());
         co_return;
