@@ -1,7 +1,7 @@
 #include "app/Setup.h"
 
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/EngineComponents.h"
+#include "platform/ui/EngineComponents.h"
 
 namespace casebook {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/scene/LoadError.h"
+#include "platform/assets/LoadError.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/Fault.h"
 #include "platform/store/MemoryStore.h"

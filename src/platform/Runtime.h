@@ -10,7 +10,7 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/host/HostBridge.h"
-#include "platform/input/EventSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/input/Input.h"
 #include "platform/render/Painter.h"
 #include "platform/scene/Scene.h"
@@ -49,15 +49,15 @@ public:
     Routines& GetRoutines() { return routines_; }
     Tweens& GetTweens() { return tweens_; }
     Input& GetInput() { return input_; }
-    EventSystem& Events() { return events_; }
+    EventSystem& GetEvents() { return events_; }
     Resources& GetResources() { return resources_; }
-    KeyValueStore& Store() { return *store_; }
-    HostBridge& Host() { return *host_; }
-    AudioBackend& Audio() { return *audio_; }
+    KeyValueStore& GetStore() { return *store_; }
+    HostBridge& GetHost() { return *host_; }
+    AudioBackend& GetAudio() { return *audio_; }
     Analytics& GetAnalytics() { return *analytics_; }
     System& GetSystem() { return system_; }
-    Random& Rng() { return random_; }
-    FontMetrics* Fonts() { return fonts_; }
+    Random& GetRandom() { return random_; }
+    FontMetrics* GetFonts() { return fonts_; }
     Vec2 ScreenSize() const { return system_.ScreenSize(); }
 
     // Scene loads by name happen at the end of the current frame ("Main" loads

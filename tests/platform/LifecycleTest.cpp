@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/scene/LoadError.h"
+#include "platform/assets/LoadError.h"
 #include "platform/PlatformTestSupport.h"
 
 namespace {

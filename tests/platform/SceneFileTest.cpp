@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/scene/LoadError.h"
+#include "platform/assets/LoadError.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

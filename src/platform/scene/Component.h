@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace engine {
 

@@ -1,6 +1,5 @@
 #include "platform/scene/ComponentRegistry.h"
 
-#include "platform/json/JsonMapper.h"
 #include "platform/scene/Scene.h"
 
 #include <cstdio>
@@ -222,16 +221,6 @@ Object* LoadContext::Resolve(std::string_view path, Object* from) const {
         if (r->Name() == first) return r->Find(rest);
     if (scene_) return scene_->Find(path);
     return nullptr;
-}
-
-// ---- JSON files ---------------------------------------------------------------------------
-
-nlohmann::json ParseJsonFile(const std::filesystem::path& file, const std::string& displayName) {
-    try {
-        return ReadJsonFile(file, displayName);
-    } catch (const JsonError& e) {
-        throw LoadError(e.what());
-    }
 }
 
 }  // namespace engine

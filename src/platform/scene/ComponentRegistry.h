@@ -15,9 +15,9 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/LoadContext.h"
-#include "platform/scene/Math.h"
+#include "platform/base/Math.h"
 #include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/LoadError.h"
+#include "platform/assets/LoadError.h"
 
 namespace engine {
 

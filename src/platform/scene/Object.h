@@ -8,7 +8,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace engine {
 

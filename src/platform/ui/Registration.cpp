@@ -1,6 +1,6 @@
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/services/Audio.h"
+#include "platform/ui/EngineComponents.h"
+#include "platform/ui/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ColorFade.h"

@@ -19,7 +19,7 @@ void Text::Rebuild() {
         if (!dirty_ && width == laidWidth_ && fontSize == laidSize_ && wrap == laidWrap_) return;
         dirty_ = false;
         laidWidth_ = width, laidSize_ = fontSize, laidWrap_ = wrap;
-        FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().Fonts() : nullptr;
+        FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().GetFonts() : nullptr;
         const float size = fontSize;
         auto measure = [fonts, size](std::string_view s) {
             return fonts ? fonts->Measure(s, size) : static_cast<float>(s.size()) * size * 0.5f;
@@ -41,7 +41,7 @@ const std::vector<TextLine>& Text::Lines() {
 
 float Text::PreferredHeight() {
     Rebuild();  // a text set since the last layout step counts at once
-    FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().Fonts() : nullptr;
+    FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().GetFonts() : nullptr;
     const float lineHeight = (fonts ? fonts->LineHeight(fontSize) : fontSize * 1.4f) * lineSpacing;
     return lineHeight * static_cast<float>(std::max<std::size_t>(1, lines_.size()));
 }
@@ -50,9 +50,9 @@ void Text::Draw(Painter& painter, float alpha) {
     Rebuild();
     const Color c = Tinted(alpha);
     if (c.a <= 0 || text_.empty()) return;
-    FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().Fonts() : nullptr;
+    FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().GetFonts() : nullptr;
     const float lineHeight = (fonts ? fonts->LineHeight(fontSize) : fontSize * 1.4f) * lineSpacing;
-    const engine::Rect r = Rect().LocalRect();
+    const engine::Bounds r = Rect().LocalRect();
     const float total = lineHeight * static_cast<float>(lines_.size());
     const int a = static_cast<int>(alignment);
     const int col = a % 3, row = a / 3;
