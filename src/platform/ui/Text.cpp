@@ -11,6 +11,16 @@ void Text::SetText(std::string text) {
     dirty_ = true;
 }
 
+int Text::OnRebuild(std::function<void()> fn, const Lifetime* owner) {
+    const int id = nextListenerId_++;
+    rebuildListeners_.push_back({id, owner != nullptr, owner ? owner->Token() : std::weak_ptr<char>{}, std::move(fn)});
+    return id;
+}
+
+void Text::RemoveRebuildListener(int id) {
+    std::erase_if(rebuildListeners_, [id](const RebuildListener& l) { return l.id == id; });
+}
+
 void Text::Rebuild() {
     // A rebuild listener may change the text again (and ask for one more rebuild); a label
     // that keeps changing itself is stopped after a few rounds.
@@ -29,8 +39,16 @@ void Text::Rebuild() {
             const Vec2 s = Rect().Size();
             Rect().SetSize({s.x, PreferredHeight()});
         }
+        std::erase_if(rebuildListeners_, [](const RebuildListener& l) { return l.owned && l.owner.expired(); });
+        // A listener may add or remove listeners, or take its owner with it; the ones here
+        // now run, each while it is still wanted.
         const auto listeners = rebuildListeners_;
-        for (const auto& fn : listeners) fn();
+        for (const auto& l : listeners) {
+            const bool removed = std::none_of(rebuildListeners_.begin(), rebuildListeners_.end(),
+                                              [&](const RebuildListener& r) { return r.id == l.id; });
+            if (removed || (l.owned && l.owner.expired())) continue;
+            l.fn();
+        }
     }
 }
 
