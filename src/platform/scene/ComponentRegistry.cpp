@@ -34,20 +34,26 @@ std::unique_ptr<Component> ComponentRegistry::Create(const ComponentType& type) 
     return c;
 }
 
-bool ComponentRegistry::CallMethod(Object& object, std::string_view method, const std::string& argument) {
+std::vector<ComponentRegistry::MethodTarget> ComponentRegistry::MethodTargets(const Object& object, std::string_view method) {
+    std::vector<MethodTarget> out;
     for (const auto& c : object.Components()) {
         const ComponentType* t = c->Type();
-        if (!t) continue;
-        if (auto it = t->methods.find(method); it != t->methods.end()) {
-            it->second.call(*c, argument);
-            return true;
-        }
+        if (!t || !c->IsActiveAndEnabled()) continue;
+        if (auto it = t->methods.find(method); it != t->methods.end()) out.push_back({Ref<Component>(c.get()), &it->second});
     }
-    return false;
+    return out;
+}
+
+int ComponentRegistry::CallMethod(Object& object, std::string_view method, const std::string& argument) {
+    // Taken before the first call, so that what a call adds or removes does not change who
+    // hears this one.
+    const auto targets = MethodTargets(object, method);
+    for (const auto& t : targets)
+        if (Component* c = t.component.get()) t.method->call(*c, argument);
+    return static_cast<int>(targets.size());
 }
 
 std::function<void()> ComponentRegistry::BindMethod(Object& object, std::string_view method) {
-    // "Type.Method" picks the component; a bare name takes the first that offers it.
     std::string_view typeName;
     if (auto dot = method.find('.'); dot != std::string_view::npos) {
         typeName = method.substr(0, dot);

@@ -83,6 +83,9 @@ void ReadComponent(const json& j, Object& o, LoadContext& ctx) {
     const std::string typeName = j["type"].get<std::string>();
     const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
     if (!type) ctx.Fail("unknown component type '" + typeName + "'");
+    if (type->onePerObject)
+        for (const auto& existing : o.Components())
+            if (existing->Type() == type) ctx.Fail("a second " + typeName + "; an object has at most one");
     Component* c = o.AddComponent(ComponentRegistry::Instance().Create(*type));
     for (const auto& [key, v] : j.items()) {
         if (key == "type") continue;
@@ -108,6 +111,11 @@ void FillObject(const json& node, Object& o, LoadContext& ctx, int depth) {
         if (key == "active") {
             if (!v.is_boolean()) ctx.Fail("active is true or false");
             o.SetActive(v.get<bool>());
+        } else if (key == "sortOrder") {
+            if (o.Parent()) ctx.Fail("sortOrder orders root objects; this object is not one");
+            if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
+                ctx.Fail("sortOrder is an integer");
+            o.SetSortOrder(v.get<int>());
         } else if (key == "rect") {
             ReadRect(v, o.Rect(), ctx);
         } else if (key == "components") {

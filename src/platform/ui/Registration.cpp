@@ -61,6 +61,7 @@ void RegisterEngineComponents() {
         .Field("inertia", &ScrollView::inertia)
         .Field("decelerationRate", &ScrollView::decelerationRate);
     r.Register<VisibilityGroup>("VisibilityGroup")
+        .OnePerObject()
         .Field("alpha", &VisibilityGroup::alpha)
         .Field("blocksRaycasts", &VisibilityGroup::blocksRaycasts)
         .Field("interactable", &VisibilityGroup::interactable)
