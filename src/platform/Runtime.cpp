@@ -37,11 +37,8 @@ Runtime& Runtime::Current() {
 bool Runtime::HasCurrent() { return current_ != nullptr; }
 
 void Runtime::LoadSceneNow(const std::string& name) {
-    const auto file = resources_.ScenePath(name);
     // Objects kept across loads stay; everything else is replaced.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) throw LoadError(file.string() + ": no such scene file");
-    SceneLoader::LoadInto(scene_, resources_, file, [&] {
+    SceneLoader::LoadInto(scene_, resources_, name, [&] {
         scene_.UnloadSceneObjects();
         events_.Reset();
     });

@@ -530,4 +530,26 @@ TEST_F(LifecycleTest, FaultsOfRoutinesAndEnableStepsAreLoggedWithTheObjectsPath)
     EXPECT_THAT(errors[2], ::testing::HasSubstr("enabling Canvas/Panel: no panel to show"));
 }
 
+// ---- scene names ------------------------------------------------------------------------------
+
+TEST_F(LifecycleTest, TheActiveSceneIsNamedAsItIsLoaded) {
+    assets_.Scene("Level", R"({"objects": [{"name": "Root", "components": [{"type": "Probe"}]}]})");
+    rt_.LoadSceneNow("Level");
+    EXPECT_EQ(rt_.ActiveSceneName(), "Level");
+    rt_.LoadScene(rt_.ActiveSceneName());
+    Frames(1);
+    EXPECT_THAT(Journal(), Contains("OnDestroy:Root")) << "the name reloads the scene";
+    EXPECT_TRUE(ptest::ErrorLines().empty());
+
+    assets_.Scene("Misnamed", R"({"name": "Main", "objects": []})");
+    try {
+        rt_.LoadSceneNow("Misnamed");
+        ADD_FAILURE() << "loaded";
+    } catch (const engine::LoadError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("Scenes/Misnamed.scene.json"));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("'Misnamed'"));
+    }
+    EXPECT_EQ(rt_.ActiveSceneName(), "Level");
+}
+
 }  // namespace

@@ -198,6 +198,81 @@ TEST_F(SceneFileTest, TemplatesByResourceNameAndBySceneObjectMakeIndependentCopi
     EXPECT_NE(over->GetComponent<ptest::Probe>(), nullptr);
 }
 
+// ---- includes -------------------------------------------------------------------------------
+
+TEST_F(SceneFileTest, AnIncludedFileReadsAsIfItsObjectWereWrittenInPlace) {
+    assets_.Write("Scenes/Main/Panel.json", R"({"name": "Panel", "components": [{"type": "Holder",
+        "target": "Canvas/Other/Thing", "graphic": "./Icon", "list": ["../Other", "Title"], "entry": {"object": "Canvas/Other/Row"},
+        "onFire": [{"target": "Canvas/Other/Thing", "method": "Ping"}]}],
+      "children": [{"name": "Icon", "components": [{"type": "Image"}]}, {"include": "Main/Parts/Footer"}]})");
+    assets_.Write("Scenes/Main/Parts/Footer.json", R"({"name": "Footer", "components": [{"type": "Holder", "target": "Canvas/Panel/Icon"}]})");
+    assets_.Write("Scenes/Main/Other.json", R"({"name": "Other", "children": [
+        {"name": "Thing", "components": [{"type": "Holder"}]}, {"name": "Row", "children": [{"name": "Cell"}]}]})");
+    assets_.Write("Scenes/Main/Title.json", R"({"name": "Title", "sortOrder": 5})");
+    LoadScene(R"({"name": "Test", "objects": [
+      {"name": "Canvas", "children": [{"name": "Backdrop"}, {"include": "Main/Panel"}, {"include": "Main/Other"}]},
+      {"include": "Main/Title"}]})");
+
+    Object* canvas = Find("Canvas");
+    ASSERT_EQ(canvas->ChildCount(), 3u);
+    EXPECT_EQ(canvas->Child(1)->Name(), "Panel") << "in the place of its include";
+    const Holder* h = Find("Canvas/Panel")->GetComponent<Holder>();
+    EXPECT_EQ(h->target.get(), Find("Canvas/Other/Thing")) << "a path into another included file";
+    EXPECT_EQ(h->graphic.get(), Find("Canvas/Panel/Icon")->GetComponent<engine::Image>());
+    ASSERT_EQ(h->list.size(), 2u);
+    EXPECT_EQ(h->list[0].get(), Find("Canvas/Other"));
+    EXPECT_EQ(h->list[1].get(), Find("Title")) << "a root that a file holds";
+    EXPECT_EQ(Find("Title")->SortOrder(), 5);
+    EXPECT_EQ(Find("Canvas/Panel/Footer")->GetComponent<Holder>()->target.get(), Find("Canvas/Panel/Icon")) << "an include in an include";
+    h->onFire.Invoke();
+    EXPECT_THAT(Journal(), ElementsAre("Ping:Thing"));
+    Object* copy = rt_.Instantiate(*h->entry, canvas);
+    EXPECT_NE(copy->Find("Cell"), nullptr) << "a template from an object of an included file";
+}
+
+TEST_F(SceneFileTest, IncludeMistakesNameTheFileAndTheObject) {
+    assets_.Write("Scenes/Main/Loop.json", R"({"name": "Loop", "children": [{"include": "Main/Back"}]})");
+    assets_.Write("Scenes/Main/Back.json", R"({"name": "Back", "children": [{"include": "Main/Loop"}]})");
+    assets_.Write("Scenes/Main/Self.json", R"({"include": "Main/Self"})");
+    assets_.Write("Scenes/Main/BadType.json", R"({"name": "BadType", "children": [{"name": "Icon", "components": [{"type": "Imag"}]}]})");
+    assets_.Write("Scenes/Main/BadPath.json", R"({"name": "BadPath", "components": [{"type": "Holder", "target": "Canvas/Nowhere"}]})");
+    assets_.Write("Scenes/Main/NotJson.json", "{\"name\": \"NotJson\",,}");
+    assets_.Write("Scenes/Main/List.json", R"([{"name": "A"}])");
+    assets_.Write("Outside.json", R"({"name": "Outside"})");
+    assets_.Resource("Prefab/Includes.json", R"({"name": "Entry", "children": [{"include": "Main/BadType"}]})");
+    struct Case {
+        const char* what;
+        std::string child;  // an entry of Canvas's children
+        std::vector<std::string> message;
+    };
+    const std::string scene = "Scenes/Broken.scene.json";
+    const Case cases[] = {
+        {"no such file", R"({"include": "Main/Nope"})", {scene, "'Canvas'", "'Main/Nope'", "Scenes/Main/Nope.json"}},
+        {"a cycle through two files", R"({"include": "Main/Loop"})", {"Scenes/Main/Back.json", "'Canvas/Loop/Back'", "cycle", "Scenes/Main/Loop.json"}},
+        {"a file that includes itself", R"({"include": "Main/Self"})", {"Scenes/Main/Self.json", "cycle"}},
+        {"up and out of the folder", R"({"include": "../Outside"})", {scene, "'Canvas'", "leave the Scenes folder"}},
+        {"out through a deeper path", R"({"include": "Main/../../Outside"})", {scene, "leave the Scenes folder"}},
+        {"an absolute path", R"({"include": "/etc/hostname"})", {scene, "leave the Scenes folder"}},
+        {"a mistake in the included file", R"({"include": "Main/BadType"})", {"Scenes/Main/BadType.json", "'Canvas/BadType/Icon'", "'Imag'"}},
+        {"a path to nothing in the included file", R"({"include": "Main/BadPath"})",
+         {"Scenes/Main/BadPath.json", "'Canvas/BadPath'", "'Canvas/Nowhere'"}},
+        {"an included file that is no JSON", R"({"include": "Main/NotJson"})", {"Scenes/Main/NotJson.json", "line 1"}},
+        {"an included file that is no object", R"({"include": "Main/List"})", {"Scenes/Main/List.json", "one object"}},
+        {"more than the name", R"({"include": "Main/BadType", "active": false})", {scene, "'Canvas'", "nothing else"}},
+        {"a name that is no text", R"({"include": 3})", {scene, "'Canvas'"}},
+        {"an include in a template", R"({"name": "Row", "template": "Prefab/Includes"})", {"Includes", "only scene files include"}},
+    };
+    for (const Case& c : cases) {
+        assets_.Scene("Broken", R"({"name": "Broken", "objects": [{"name": "Canvas", "children": [)" + c.child + "]}]}");
+        try {
+            rt_.LoadSceneNow("Broken");
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const engine::LoadError& e) {
+            for (const auto& part : c.message) EXPECT_THAT(e.what(), HasSubstr(part)) << c.what;
+        }
+    }
+}
+
 TEST(ResourceNames, NamesThatCouldLeaveTheFolderAreRefused) {
     struct Case {
         const char* name;
