@@ -50,6 +50,7 @@ void Runtime::Frame(float dt) {
     clock_.Advance(dt);
     input_.BeginFrame();
     host_->DeliverMessages(scene_);
+    webRequests_.Run(clock_.Frame());
     events_.Process(input_, scene_);
     scene_.RunStartSteps();
     scene_.RunUpdates();

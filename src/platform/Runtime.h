@@ -1,14 +1,15 @@
 #pragma once
 // The engine's frame loop and the services the game reaches through it. One runtime is
-// current at a time (the game's, or a test's). A frame runs in a fixed order: input and host
-// messages, start steps, per-frame work, timers, routines, tweens, end-of-frame destruction
-// and scene loads, layout, and (when there is a target) drawing.
+// current at a time (the game's, or a test's). A frame runs in a fixed order: input, host
+// messages and completed web requests, start steps, per-frame work, timers, routines, tweens,
+// end-of-frame destruction and scene loads, layout, and (when there is a target) drawing.
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/assets/Resources.h"
+#include "platform/assets/WebRequest.h"
 #include "platform/host/HostBridge.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/input/Input.h"
@@ -51,6 +52,7 @@ public:
     Input& GetInput() { return input_; }
     EventSystem& GetEvents() { return events_; }
     Resources& GetResources() { return resources_; }
+    WebRequests& GetWebRequests() { return webRequests_; }
     KeyValueStore& GetStore() { return *store_; }
     HostBridge& GetHost() { return *host_; }
     AudioBackend& GetAudio() { return *audio_; }
@@ -80,6 +82,7 @@ public:
 private:
     static Runtime* current_;
     Resources resources_;
+    WebRequests webRequests_{resources_.StreamingAssetsDir()};
     Scene scene_;
     Clock clock_;
     Timers timers_{clock_};

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/assets/LoadError.h"
+#include "platform/assets/WebRequest.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using engine::Object;
 using engine::Resources;
 using ptest::EngineTest;
@@ -309,6 +311,63 @@ TEST_F(SceneFileTest, LocateFindsFilesBelowResourcesAndRefusesUnsafeNamesWithALo
     }
     EXPECT_EQ(res.LoadTemplate("../Scenes/Test"), nullptr);
     EXPECT_EQ(res.LoadSprite("../Secret"), nullptr);
+}
+
+TEST_F(SceneFileTest, AStreamingAssetsRequestCompletesInTheNextFrameAndReadsOnlyInsideItsFolder) {
+    assets_.Write("StreamingAssets/English", "Start=Start\n");
+    assets_.Write("StreamingAssets/Lang/Russian.txt", "Start=Старт\n");
+    assets_.Write("Secret.txt", "outside");
+    auto& web = rt_.GetWebRequests();
+    const std::string folder = web.FolderPath();
+    EXPECT_EQ(fs::path(folder), assets_.Dir() / "StreamingAssets");
+    struct Case {
+        const char* what;
+        std::string url;
+        bool ok;
+        std::string textOrError;
+    };
+    const Case cases[] = {
+        {"a file of the folder", folder + "/English", true, "Start=Start\n"},
+        {"one in a subfolder, as file://", "file://" + folder + "/Lang/Russian.txt", true, "Start=Старт\n"},
+        {"a missing file", folder + "/Japanese.txt", false, "no such file"},
+        {"a path out of the folder", folder + "/../Secret.txt", false, "outside the streaming-assets folder"},
+        {"another absolute path", "/etc/hostname", false, "outside the streaming-assets folder"},
+        {"the folder itself", folder, false, "outside the streaming-assets folder"},
+        {"another scheme", "https://example.com/English", false, "only files of the streaming-assets folder"},
+    };
+    for (const Case& c : cases) {
+        auto request = web.Get(c.url);
+        EXPECT_FALSE(request->IsDone()) << c.what;
+        Frames(1);
+        ASSERT_TRUE(request->IsDone()) << c.what << ": done in the next frame";
+        EXPECT_EQ(request->Succeeded(), c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(request->Text(), c.textOrError) << c.what;
+            EXPECT_EQ(request->Error(), "") << c.what;
+        } else {
+            EXPECT_EQ(request->Text(), "") << c.what;
+            EXPECT_THAT(request->Error(), HasSubstr(c.textOrError)) << c.what;
+            EXPECT_THAT(request->Error(), HasSubstr(c.url)) << c.what;
+        }
+    }
+
+    // Sent from a routine in a frame, it is done in the routine step of the next one.
+    struct Reader : engine::Component {
+        std::shared_ptr<engine::WebRequest> request;
+        long long doneIn = -1;
+        engine::Routine Read(std::string url) {
+            request = engine::Runtime::Current().GetWebRequests().Get(url);
+            co_await engine::WaitUntil([this] { return request->IsDone(); });
+            doneIn = engine::Runtime::Current().GetClock().Frame();
+        }
+    };
+    Frames(1);
+    auto* reader = NewRoot("Reader")->AddComponent<Reader>();
+    const long long sentIn = rt_.GetClock().Frame();
+    reader->StartRoutine(reader->Read(folder + "/English"));
+    Frames(3);
+    EXPECT_EQ(reader->doneIn, sentIn + 1);
+    EXPECT_EQ(reader->request->Text(), "Start=Start\n");
 }
 
 }  // namespace
