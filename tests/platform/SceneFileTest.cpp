@@ -240,6 +240,7 @@ TEST_F(SceneFileTest, IncludeMistakesNameTheFileAndTheObject) {
     assets_.Write("Scenes/Main/BadPath.json", R"({"name": "BadPath", "components": [{"type": "Holder", "target": "Canvas/Nowhere"}]})");
     assets_.Write("Scenes/Main/NotJson.json", "{\"name\": \"NotJson\",,}");
     assets_.Write("Scenes/Main/List.json", R"([{"name": "A"}])");
+    assets_.Write("Scenes/Main/Nameless.json", R"({"name": 5, "children": [{"include": "Main/List"}]})");
     assets_.Write("Outside.json", R"({"name": "Outside"})");
     assets_.Resource("Prefab/Includes.json", R"({"name": "Entry", "children": [{"include": "Main/BadType"}]})");
     struct Case {
@@ -260,6 +261,7 @@ TEST_F(SceneFileTest, IncludeMistakesNameTheFileAndTheObject) {
          {"Scenes/Main/BadPath.json", "'Canvas/BadPath'", "'Canvas/Nowhere'"}},
         {"an included file that is no JSON", R"({"include": "Main/NotJson"})", {"Scenes/Main/NotJson.json", "line 1"}},
         {"an included file that is no object", R"({"include": "Main/List"})", {"Scenes/Main/List.json", "one object"}},
+        {"an included object whose name is no text", R"({"include": "Main/Nameless"})", {"Scenes/Main/List.json", "one object"}},
         {"more than the name", R"({"include": "Main/BadType", "active": false})", {scene, "'Canvas'", "nothing else"}},
         {"a name that is no text", R"({"include": 3})", {scene, "'Canvas'"}},
         {"an include in a template", R"({"name": "Row", "template": "Prefab/Includes"})", {"Includes", "only scene files include"}},

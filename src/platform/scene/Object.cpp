@@ -1,5 +1,9 @@
 #include "platform/scene/Object.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/scene/ComponentRegistry.h"
@@ -179,10 +183,19 @@ Object& Object::FindOrFail(std::string_view path) const {
     throw Fault(message);
 }
 
+namespace {
+// The registered name of a component class, or its C++ name for one never registered.
+std::string ComponentName(std::type_index type) {
+    if (const ComponentType* t = ComponentRegistry::Instance().FindByType(type)) return t->name;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+}  // namespace
+
 void Object::FailNoComponent(std::string_view path, std::type_index type) const {
-    const ComponentType* t = ComponentRegistry::Instance().FindByType(type);
     const Object& o = *Find(path);
-    throw Fault("'" + o.Path() + "' has no " + (t ? t->name : std::string(type.name())) + " component" +
+    throw Fault("'" + o.Path() + "' has no " + ComponentName(type) + " component" +
                 (path.empty() ? std::string() : " (looked up from '" + Path() + "' as '" + std::string(path) + "')"));
 }
 

@@ -238,7 +238,9 @@ private:
             entrySource = includedSource;
         }
         if (entrySource != source) ctx_.includedFrom[&entry] = entrySource;
-        const std::string path = parentPath.empty() ? entry.value("name", "?") : parentPath + "/" + entry.value("name", "?");
+        // The builder reports a missing or wrong name; here it only labels messages.
+        const std::string name = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : "?";
+        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         if (entry.contains("children")) ReadList(entry["children"], entrySource, path);
         open_.resize(open_.size() - opened);
     }
