@@ -87,7 +87,7 @@ void SetUpRuntime(engine::Runtime& rt, const Options& o, const fs::path& dataDir
     fs::create_directories(dataDir, ec);
     rt.SetStore(engine::SqliteStore::Open(dataDir / "store.db"));
     if (o.resetProgress) {
-        rt.Store().DeleteAll();
+        rt.GetStore().DeleteAll();
         engine::Log::Info("--reset-progress: every saved key was erased; the game starts as on a fresh install");
     }
     rt.SetAnalytics(std::make_unique<engine::Analytics>(dataDir / "analytics.jsonl"));

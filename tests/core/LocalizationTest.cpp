@@ -2,9 +2,6 @@
 // components.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "core/LocalizationManager.h"
 #include "core/TextHelp.h"
 #include "game_support/GameTestSupport.h"
@@ -129,10 +126,8 @@ TEST_F(LocalizationTest, TheStreamingCopyAddsOnlyWhatTheTableLacks) {
     GameHarness game(assets_.Dir());
     game.Start();
     game.Manager().ChangeLaug();
-    for (int i = 0; i < 500 && !L().GetValue("extra"); ++i) {
-        game.Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_FALSE(L().GetValue("extra")) << "entries come once the request has completed, in the next frame";
+    game.Frames(1);
     EXPECT_EQ(L().GetValue("extra"), "More");
     EXPECT_EQ(L().GetValue("common.close"), "Close");
 
@@ -140,12 +135,10 @@ TEST_F(LocalizationTest, TheStreamingCopyAddsOnlyWhatTheTableLacks) {
     std::filesystem::remove(assets_.Dir() / "StreamingAssets/English");
     L().dic.erase("extra");
     game.Manager().ChangeLaug();
-    for (int i = 0; i < 500 && game.Errors().empty(); ++i) {
-        game.Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    game.Frames(1);
     ASSERT_EQ(game.Errors().size(), 1u);
-    EXPECT_NE(game.Errors()[0].find("StreamingAssets/English: cannot open the file"), std::string::npos);
+    EXPECT_NE(game.Errors()[0].find("StreamingAssets/English: no such file in the streaming-assets folder"), std::string::npos)
+        << game.Errors()[0];
     EXPECT_FALSE(L().GetValue("extra"));
 }
 
