@@ -17,6 +17,7 @@ const DumpExtension& GetDumpExtension() { return Extension(); }
 
 void RegisterAllComponents() {
     engine::RegisterEngineComponents();
+    RegisterAds();
     // Start steps run by ascending order, then in tree order. The game's screens use the
     // default (0); the classes that read what the screens registered come after them.
 }

@@ -8,6 +8,8 @@
 namespace casebook {
 
 void RegisterAllComponents();
+// One per subsystem, called by RegisterAllComponents.
+void RegisterAds();
 
 // Game state that the automation dump reports beside the engine's; the game core adds its
 // part here once it runs.
