@@ -8,11 +8,12 @@
 namespace casebook {
 
 void RegisterAllComponents();
-// One per subsystem, called by RegisterAllComponents.
+
+// One per layer of the game, each in its own file (RegisterCore.cpp, ...).
+void RegisterCore();
 void RegisterAds();
 
-// Game state that the automation dump reports beside the engine's; the game core adds its
-// part here once it runs.
+// Game state that the automation dump reports beside the engine's.
 using DumpExtension = std::function<void(nlohmann::json&)>;
 void SetDumpExtension(DumpExtension extension);
 const DumpExtension& GetDumpExtension();
