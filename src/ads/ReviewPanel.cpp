@@ -1,0 +1,29 @@
+#include "ads/ReviewPanel.h"
+
+#include "ads/PanelButton.h"
+#include "core/PersonData.h"
+#include "core/UIGameManager.h"
+#include "platform/Runtime.h"
+#include "platform/scene/Object.h"
+
+namespace casebook {
+
+void ReviewPanel::Start() {
+    noThanksBtn = &WireButton(*this, "bg/NoThanksBtn", [this] { OnNoThanksBtn(); });
+    reviewBtn = &WireButton(*this, "bg/ReviewBtn", [this] { OnReviewBtn(); });
+    GetObject()->SetActive(false);
+}
+
+void ReviewPanel::OnNoThanksBtn() { GetObject()->SetActive(false); }
+
+void ReviewPanel::OnReviewBtn() {
+    UIGameManager& manager = UIGameManager::Instance();
+    if (manager.isShow == 0) {
+        manager.Comment();
+        manager.isShow = 1;
+        engine::Runtime::Current().Store().SetInt(PersonData::isShow, 1);
+    }
+    GetObject()->SetActive(false);
+}
+
+}  // namespace casebook
