@@ -2,7 +2,7 @@
 // The promo overlay: hidden from the start, shown by a control of the scene, closed by its
 // own button.
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/ui/Button.h"
 
 namespace casebook {

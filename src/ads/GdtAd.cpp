@@ -7,7 +7,7 @@
 namespace casebook {
 
 void GdtAd::Start() {
-    jc = &engine::Runtime::Current().Host();
+    jc = &engine::Runtime::Current().GetHost();
     jo = jc->CurrentActivity();
     HostRequest(jo, "Init", {App_ID, Banner_ID, Inters_ID, Video_ID, Native_ID}, {});
     Invoke("InitBanner", kBannerDelay, [this] { InitBanner(); });

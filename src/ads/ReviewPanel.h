@@ -2,7 +2,7 @@
 // Asks the player to rate the game. The store page opens from here once per installation;
 // the saved flag remembers that it did. Controls of the scene show the panel.
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/ui/Button.h"
 
 namespace casebook {

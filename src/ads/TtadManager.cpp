@@ -34,7 +34,7 @@ void TtadManager::Start() {
     scale = rt.ScreenSize().y / 1920.f;
     engine::Log::Debug(FloatText(scale));
     // The host sends its callbacks to the object named here.
-    jo = rt.Host().CallStatic(kHostClass, "GetInstance", {Name()});
+    jo = rt.GetHost().CallStatic(kHostClass, "GetInstance", {Name()});
     Request("Init", {appid, splash, bannerId_600_500, bannerId_600_90, interaction_Id, information_Id, reward_video_Id_H,
                      reward_video_Id_V, fullScreen_video_Id_H, fullScreen_video_Id_V});
     Invoke("LoadBannerFK", kRectDelay, [this] { LoadBannerFK(); });

@@ -41,7 +41,7 @@ void UIGameManager::Awake() {
     }
     _instance = this;
     jsonDataList = &GameDataManager::Instance().jsonDataList;
-    language = Rt().Store().GetString(PersonData::language);
+    language = Rt().GetStore().GetString(PersonData::language);
     if (language.empty()) {
         const auto system = Rt().GetSystem().Language();
         language = system == engine::SystemLanguage::Chinese || system == engine::SystemLanguage::ChineseSimplified ? "Cn" : "En";
@@ -52,7 +52,7 @@ void UIGameManager::Awake() {
 
 void UIGameManager::Start() {
     if (duplicate_) return;
-    auto& store = Rt().Store();
+    auto& store = Rt().GetStore();
     if (store.GetInt(PersonData::pd) == 0) {
         store.Batch([&] {
             store.SetInt(PersonData::pd, 1);
@@ -275,7 +275,7 @@ void UIGameManager::SetCurrentJsonId(int value, CursorMove move) {
 // ---- saved progress ----------------------------------------------------------------------
 
 void UIGameManager::UpdatePersonData() {
-    auto& store = Rt().Store();
+    auto& store = Rt().GetStore();
     auto atLeastOne = [&](const char* key) {
         const int v = store.GetInt(key);
         return v == 0 ? 1 : v;
@@ -290,7 +290,7 @@ void UIGameManager::UpdatePersonData() {
 }
 
 void UIGameManager::Save() {
-    auto& store = Rt().Store();
+    auto& store = Rt().GetStore();
     store.Batch([&] {
         store.SetInt(PersonData::CurrentJsonId, currentJsonId);
         store.SetInt(PersonData::CurrentStageId, currentStageId);
@@ -305,7 +305,7 @@ void UIGameManager::Save() {
 
 void UIGameManager::OpenLevel() {
     if (!jsonDataList) return;
-    const bool over = Rt().Store().HasKey(PersonData::Over);
+    const bool over = Rt().GetStore().HasKey(PersonData::Over);
     auto solveAll = [](StageData& stage) {
         stage.isStageOpen = true;
         for (SectionData& q : stage.section) q.isSectionOpen = q.isPrefect = true;

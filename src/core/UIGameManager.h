@@ -22,8 +22,8 @@
 #include "core/PanelName.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
-#include "platform/services/Audio.h"
+#include "platform/base/Ref.h"
+#include "platform/ui/AudioSource.h"
 
 namespace casebook {
 
