@@ -1,12 +1,12 @@
 #include "ads/Ad2Panel.h"
 
-#include "ads/PanelButton.h"
 #include "platform/scene/Object.h"
 
 namespace casebook {
 
 void Ad2Panel::Start() {
-    closeBtn = &WireButton(*this, "bg/CloseBtn", [this] { OnCloseBtn(); });
+    closeBtn = &FindOrFail<engine::Button>("bg/CloseBtn");
+    closeBtn->onClick.AddListener([this] { OnCloseBtn(); });
     GetObject()->SetActive(false);
 }
 

@@ -1,6 +1,5 @@
 #include "ads/RcommendPanel.h"
 
-#include "core/GameFault.h"
 #include "core/UIGameManager.h"
 #include "platform/Runtime.h"
 #include "platform/scene/Object.h"
@@ -11,9 +10,7 @@ namespace casebook {
 void RcommendPanel::Start() {
     BasePanel::Start();
     UIGameManager::Instance().AddPanel(PanelName::RcommendPanel, this);
-    auto* image = GetComponent<engine::Image>();
-    if (!image) RaiseFault(GetObject()->Path() + ": the recommendation screen's root has no image");
-    image->sprite = engine::Runtime::Current().GetResources().LoadSprite(kPicture);
+    FindOrFail<engine::Image>("").sprite = engine::Runtime::Current().GetResources().LoadSprite(kPicture);
     Hide();
 }
 

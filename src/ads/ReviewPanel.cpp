@@ -1,6 +1,5 @@
 #include "ads/ReviewPanel.h"
 
-#include "ads/PanelButton.h"
 #include "core/PersonData.h"
 #include "core/UIGameManager.h"
 #include "platform/Runtime.h"
@@ -9,8 +8,10 @@
 namespace casebook {
 
 void ReviewPanel::Start() {
-    noThanksBtn = &WireButton(*this, "bg/NoThanksBtn", [this] { OnNoThanksBtn(); });
-    reviewBtn = &WireButton(*this, "bg/ReviewBtn", [this] { OnReviewBtn(); });
+    noThanksBtn = &FindOrFail<engine::Button>("bg/NoThanksBtn");
+    reviewBtn = &FindOrFail<engine::Button>("bg/ReviewBtn");
+    noThanksBtn->onClick.AddListener([this] { OnNoThanksBtn(); });
+    reviewBtn->onClick.AddListener([this] { OnReviewBtn(); });
     GetObject()->SetActive(false);
 }
 
@@ -21,7 +22,7 @@ void ReviewPanel::OnReviewBtn() {
     if (manager.isShow == 0) {
         manager.Comment();
         manager.isShow = 1;
-        engine::Runtime::Current().Store().SetInt(PersonData::isShow, 1);
+        engine::Runtime::Current().GetStore().SetInt(PersonData::isShow, 1);
     }
     GetObject()->SetActive(false);
 }

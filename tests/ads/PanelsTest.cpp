@@ -139,6 +139,8 @@ TEST_F(PanelsTest, SkipStartsTheSceneAfreshWithTheCasesLoadedOnce) {
     ASSERT_EQ(cases.size(), 2u);
     engine::Object* oldCanvas = game.Find("Canvas");
     casebook::UIGameManager* oldManager = &game.Manager();
+    game.Wait(1.5f);
+    const std::size_t calls = game.Rt().GetHost().Calls().size();
 
     game.Run("host skip");
     game.Frames(2);
@@ -147,6 +149,7 @@ TEST_F(PanelsTest, SkipStartsTheSceneAfreshWithTheCasesLoadedOnce) {
     EXPECT_EQ(cases.size(), 2u) << "the case list was loaded on top of the old one";
     EXPECT_EQ(game.Manager().GetStage(2, 1).stageName, "Stage 1.2");
     EXPECT_EQ(game.Manager().GetStage(1, 2).stageName, "Stage 2.1");
+    EXPECT_EQ(game.Rt().GetHost().Calls().size(), calls) << "the reload spoke to the host again";
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
