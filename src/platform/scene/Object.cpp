@@ -11,7 +11,6 @@
 #include "platform/services/Fault.h"
 #include "platform/time/Routines.h"
 #include "platform/time/Timers.h"
-#include "platform/Runtime.h"
 
 namespace engine {
 
@@ -260,26 +259,38 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+const SceneServices* Component::Services() const {
+    const Scene* scene = object_ ? object_->scene_ : nullptr;
+    return scene ? &scene->Services() : nullptr;
+}
+
+std::function<std::string()> Component::Describer() const {
+    return [self = Ref<const Component>(this)] { return self ? self->Describe() : std::string("a destroyed component"); };
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
-    Ref<Component> self(this);
-    return Runtime::Current().GetRoutines().Start(this, std::move(routine), [self] {
-        return self ? self->Describe() : std::string("a destroyed component");
-    });
+    const SceneServices* s = Services();
+    if (!s || !s->routines) throw Fault("'" + Describe() + "' is not in a running scene; it cannot start a routine");
+    return s->routines->Start(this, std::move(routine), Describer());
 }
 
 void Component::StopAllRoutines() {
-    if (Runtime::HasCurrent()) Runtime::Current().GetRoutines().StopAll(this);
+    if (const SceneServices* s = Services(); s && s->routines) s->routines->StopAll(this);
 }
 
 void Component::Invoke(std::string name, float delay, std::function<void()> fn) {
-    Ref<Component> self(this);
-    Runtime::Current().GetTimers().Add(this, std::move(name), delay, std::move(fn), [self] {
-        return self ? self->Describe() : std::string("a destroyed component");
-    });
+    const SceneServices* s = Services();
+    if (!s || !s->timers) throw Fault("'" + Describe() + "' is not in a running scene; it cannot set the timer " + name);
+    s->timers->Add(this, std::move(name), delay, std::move(fn), Describer());
 }
 
-void Component::CancelInvoke(std::string_view name) { Runtime::Current().GetTimers().Cancel(this, name); }
+void Component::CancelInvoke(std::string_view name) {
+    if (const SceneServices* s = Services(); s && s->timers) s->timers->Cancel(this, name);
+}
 
-bool Component::IsInvoking(std::string_view name) const { return Runtime::Current().GetTimers().Has(this, name); }
+bool Component::IsInvoking(std::string_view name) const {
+    const SceneServices* s = Services();
+    return s && s->timers && s->timers->Has(this, name);
+}
 
 }  // namespace engine

@@ -23,6 +23,7 @@ public:
     void OnDestroy() override { Stop(); }
 
 private:
+    AudioBackend* Backend() const;
     float volume_ = 1;
     int voice_ = -1;
 };
