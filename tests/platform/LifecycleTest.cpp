@@ -612,4 +612,22 @@ TEST_F(LifecycleTest, AComponentUsesTheServicesOfTheSceneItIsInWhicheverRuntimeI
     rt_.SetFonts(nullptr);
 }
 
+TEST_F(LifecycleTest, AnAudioSourceThatPlaysOnAwakePlaysWhenSwitchedOnAndStopsWhenSwitchedOff) {
+    auto audio = std::make_unique<CountingAudio>();
+    CountingAudio* counting = audio.get();
+    rt_.SetAudio(std::move(audio));
+    assets_.Resource("Audio/rain.ogg", "not decoded headless");
+    LoadScene(R"({"name": "Test", "objects": [{"name": "Rain", "components": [
+      {"type": "AudioSource", "clip": "Audio/rain", "loop": true, "playOnAwake": true}]}]})");
+    auto* source = Find("Rain")->GetComponent<engine::AudioSource>();
+    EXPECT_EQ(counting->played, 1) << "as the scene loads, not a frame later";
+    EXPECT_TRUE(source->IsPlaying());
+    Frames(2);
+    EXPECT_EQ(counting->played, 1);
+    Find("Rain")->SetActive(false);
+    EXPECT_FALSE(source->IsPlaying());
+    Find("Rain")->SetActive(true);
+    EXPECT_EQ(counting->played, 2);
+}
+
 }  // namespace

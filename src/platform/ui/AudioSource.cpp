@@ -33,7 +33,7 @@ bool AudioSource::IsPlaying() const {
     return a && voice_ >= 0 && a->IsPlaying(voice_);
 }
 
-void AudioSource::Start() {
+void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
