@@ -54,8 +54,8 @@ public:
     std::string Path() const;  // from the scene root, e.g. "Canvas/GamePanel/UI"
 
     // Where a root object draws and takes touches among the scene's roots: higher is on top;
-    // equal orders keep the order the roots joined in. The host's overlay draws at
-    // Scene::kOverlaySortOrder. Only roots use it.
+    // with equal orders the scene's own roots come first, then the kept ones. The host's
+    // overlay draws at Scene::kOverlaySortOrder. Only roots use it.
     int SortOrder() const { return sortOrder_; }
     void SetSortOrder(int order) { sortOrder_ = order; }
 
