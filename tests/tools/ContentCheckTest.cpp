@@ -14,6 +14,12 @@ using toolstest::ScratchContent;
 
 TEST(ContentCheck, PassesTheGoodFixture) {
     EXPECT_EQ(tools::CheckContent(toolstest::kGoodFixture), std::vector<std::string>{});
+    // A Russian file, never loaded by the game, may be named once it is there.
+    ScratchContent withRussian;
+    toolstest::fs::create_directories(withRussian.Dir() / "Resources/Json/Ru");
+    withRussian.Write("Resources/Json/Ru/Case1.json", withRussian.Read(kEn));
+    withRussian.Set(kConfig, "/stage/0/RuStagePath", "Json/Ru/Case1");
+    EXPECT_EQ(tools::CheckContent(withRussian.Dir()), std::vector<std::string>{});
 }
 
 struct BrokenCase {
@@ -47,6 +53,13 @@ const BrokenCase kBroken[] = {
     {"absolute path",
      [](auto& c) { c.Set(kConfig, "/stage/0/EnStagePath", "/etc/passwd"); },
      {kConfig + ": /stage/0/EnStagePath: \"/etc/passwd\" is not a resource name inside the folder (relative, no \"..\")"}},
+    {"Russian file named but not there",
+     [](auto& c) { c.Set(kConfig, "/stage/0/RuStagePath", "Json/Ru/Case1"); },
+     {kConfig + ": /stage/0/RuStagePath: names \"Json/Ru/Case1\", but Resources/Json/Ru/Case1.json is missing; leave it empty "
+                "when there is no such file"}},
+    {"Russian path leaving the folder",
+     [](auto& c) { c.Set(kConfig, "/stage/0/RuStagePath", "../Json/Cn/Case1"); },
+     {kConfig + ": /stage/0/RuStagePath: \"../Json/Cn/Case1\" is not a resource name inside the folder (relative, no \"..\")"}},
     {"case file missing",
      [](auto& c) { c.Remove(kEn); },
      {kConfig + ": /stage/0/EnStagePath: names \"Json/En/Case1\", but " + kEn + " is missing"}},

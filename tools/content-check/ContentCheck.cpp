@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "common/ToolSupport.h"
@@ -107,10 +108,19 @@ private:
                 Report(kConfigName, at + "/stageId", std::to_string(row.stageId) + ", expected " + std::to_string(i + 1));
             if (row.sectionNum < 1)
                 Report(kConfigName, at + "/sectionNum", std::to_string(row.sectionNum) + ": a case needs at least one stage");
-            for (const auto& [field, value] : {std::pair{"CnStagePath", &row.CnStagePath}, std::pair{"EnStagePath", &row.EnStagePath}}) {
+            for (const auto& [field, value] : {std::pair{"CnStagePath", &row.CnStagePath}, std::pair{"EnStagePath", &row.EnStagePath},
+                                               std::pair{"RuStagePath", &row.RuStagePath}}) {
+                // The game never loads a Russian file: an empty name says there is none, but a
+                // name that is given must lead to one.
+                const bool russian = std::string_view(field) == "RuStagePath";
+                if (russian && value->empty()) continue;
                 if (!IsSafeResourceName(*value))
                     Report(kConfigName, at + "/" + field,
                            Quote(*value) + " is not a resource name inside the folder (relative, no \"..\")");
+                else if (russian && !fs::is_regular_file(assets_ / ("Resources/" + *value + ".json")))
+                    Report(kConfigName, at + "/" + field,
+                           "names " + Quote(*value) + ", but Resources/" + *value +
+                               ".json is missing; leave it empty when there is no such file");
             }
         }
     }
