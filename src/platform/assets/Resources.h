@@ -11,7 +11,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/scene/Math.h"
+#include "platform/base/Math.h"
+#include "platform/services/Audio.h"
 
 namespace engine {
 
@@ -24,14 +25,11 @@ struct Sprite {
     std::filesystem::path file;
     int pixelWidth = 0;
     int pixelHeight = 0;
-    float pixelsPerUnit = 2;  // the art build renders every source at twice its size
+    // Pixels per canvas unit: the art build renders a source at twice its size unless the
+    // picture's .sprite.json gives another "pixelsPerUnit".
+    float pixelsPerUnit = 2;
     SpriteBorder border;
     Vec2 Size() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit}; }
-};
-
-struct AudioClip {
-    std::string name;
-    std::filesystem::path file;
 };
 
 // An object tree definition (a template file, or an object of a scene file used as one),
@@ -44,7 +42,6 @@ struct Template {
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;
-using AudioClipPtr = std::shared_ptr<const AudioClip>;
 using TemplatePtr = std::shared_ptr<const Template>;
 
 class Resources {
