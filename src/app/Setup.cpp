@@ -1,7 +1,10 @@
 #include "app/Setup.h"
 
+#include <string_view>
+#include <utility>
+
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/EngineComponents.h"
+#include "platform/ui/EngineComponents.h"
 
 namespace casebook {
 
@@ -10,6 +13,16 @@ DumpExtension& Extension() {
     static DumpExtension e;
     return e;
 }
+
+// Start steps run by ascending order, then in tree order. Screens keep the default (0): each
+// registers itself with the manager in its start step. The manager then restores the cursor,
+// which refreshes registered screens; the choice screen counts what the unlock pass solved;
+// the screen fit turns the registered screens and opens the first one.
+constexpr std::pair<std::string_view, int> kStartOrders[] = {
+    {"UIGameManager", 100},
+    {"QXXuanGuanPanel", 200},
+    {"UICamera", 300},
+};
 }  // namespace
 
 void SetDumpExtension(DumpExtension extension) { Extension() = std::move(extension); }
@@ -17,8 +30,12 @@ const DumpExtension& GetDumpExtension() { return Extension(); }
 
 void RegisterAllComponents() {
     engine::RegisterEngineComponents();
-    // Start steps run by ascending order, then in tree order. The game's screens use the
-    // default (0); the classes that read what the screens registered come after them.
+    RegisterCore();
+    RegisterAds();
+    auto& registry = engine::ComponentRegistry::Instance();
+    // A class of a layer not built into this program has no order to take.
+    for (const auto& [name, order] : kStartOrders)
+        if (registry.Find(name)) registry.SetStartOrder(name, order);
 }
 
 }  // namespace casebook

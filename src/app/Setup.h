@@ -9,8 +9,11 @@ namespace casebook {
 
 void RegisterAllComponents();
 
-// Game state that the automation dump reports beside the engine's; the game core adds its
-// part here once it runs.
+// One per layer of the game, each in its own file (RegisterCore.cpp, ...).
+void RegisterCore();
+void RegisterAds();
+
+// Game state that the automation dump reports beside the engine's.
 using DumpExtension = std::function<void(nlohmann::json&)>;
 void SetDumpExtension(DumpExtension extension);
 const DumpExtension& GetDumpExtension();

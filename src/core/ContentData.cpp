@@ -1,5 +1,7 @@
 #include "core/ContentData.h"
 
+namespace casebook {
+
 void DescribeJson(engine::JsonFields<SectionData>& f) {
     f("sectionId", &SectionData::sectionId)
      ("sectionName", &SectionData::sectionName)
@@ -38,3 +40,5 @@ void DescribeJson(engine::JsonFields<StageConfigData>& f) {
     f("stageNum", &StageConfigData::stageNum)
      ("stage", &StageConfigData::stage);
 }
+
+}  // namespace casebook

@@ -8,6 +8,8 @@
 
 #include "platform/json/JsonMapper.h"
 
+namespace casebook {
+
 // One question of a stage.
 struct SectionData {
     std::int32_t sectionId = 0;
@@ -59,3 +61,5 @@ void DescribeJson(engine::JsonFields<StageData>& f);
 void DescribeJson(engine::JsonFields<JsonData>& f);
 void DescribeJson(engine::JsonFields<UseStageData>& f);
 void DescribeJson(engine::JsonFields<StageConfigData>& f);
+
+}  // namespace casebook

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/scene/LoadError.h"
+#include "platform/assets/LoadError.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/Fault.h"
 #include "platform/store/MemoryStore.h"
@@ -20,6 +20,27 @@ Runtime::Runtime(std::filesystem::path assetsDir)
       analytics_(std::make_unique<Analytics>()) {
     previous_ = current_;
     current_ = this;
+    HandServicesToScene();
+    host_->Connect(scene_, clock_);
+}
+
+void Runtime::HandServicesToScene() {
+    scene_.SetServices({&clock_, &timers_, &routines_, &tweens_, audio_.get(), fonts_, &system_});
+}
+
+void Runtime::SetAudio(std::unique_ptr<AudioBackend> audio) {
+    audio_ = std::move(audio);
+    HandServicesToScene();
+}
+
+void Runtime::SetFonts(FontMetrics* fonts) {
+    fonts_ = fonts;
+    HandServicesToScene();
+}
+
+void Runtime::SetHost(std::unique_ptr<HostBridge> host) {
+    host_ = std::move(host);
+    host_->Connect(scene_, clock_);
 }
 
 Runtime::~Runtime() {
@@ -37,11 +58,8 @@ Runtime& Runtime::Current() {
 bool Runtime::HasCurrent() { return current_ != nullptr; }
 
 void Runtime::LoadSceneNow(const std::string& name) {
-    const auto file = resources_.ScenePath(name);
     // Objects kept across loads stay; everything else is replaced.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) throw LoadError(file.string() + ": no such scene file");
-    SceneLoader::LoadInto(scene_, resources_, file, [&] {
+    SceneLoader::LoadInto(scene_, resources_, name, [&] {
         scene_.UnloadSceneObjects();
         events_.Reset();
     });
@@ -53,6 +71,7 @@ void Runtime::Frame(float dt) {
     clock_.Advance(dt);
     input_.BeginFrame();
     host_->DeliverMessages(scene_);
+    webRequests_.Run(clock_.Frame());
     events_.Process(input_, scene_);
     scene_.RunStartSteps();
     scene_.RunUpdates();

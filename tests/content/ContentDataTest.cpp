@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace casebook;
+
 TEST(ContentData, MapsEveryFieldOfACaseFile) {
     const auto data = engine::MapJsonText<JsonData>(R"({
       "stage": [

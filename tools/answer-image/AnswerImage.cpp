@@ -12,6 +12,13 @@
 
 namespace tools {
 
+// The tools read the game's own content records.
+using casebook::JsonData;
+using casebook::SectionData;
+using casebook::StageConfigData;
+using casebook::StageData;
+using casebook::UseStageData;
+
 namespace fs = std::filesystem;
 
 namespace {

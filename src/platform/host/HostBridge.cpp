@@ -4,6 +4,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/Fault.h"
 #include "platform/services/Log.h"
+#include "platform/time/Clock.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ void HostBridge::Call(HostObject target, std::string_view method, const HostArgs
     calls_.push_back({std::string(method), args});
     OnCall(target, method, args);
 }
+
+double HostBridge::Now() const { return clock_ ? clock_->Time() : 0; }
 
 std::optional<HostObject> HostBridge::CurrentActivity() { return OnCurrentActivity(); }
 
@@ -38,10 +41,12 @@ void HostBridge::DeliverMessages(Scene& scene) {
             Log::Warning("host message " + m.method + ": no active object named '" + m.object + "'");
             continue;
         }
-        RunGuarded("host message " + m.method, [&] {
-            if (!ComponentRegistry::CallMethod(*target, m.method, m.text))
-                Log::Warning("host message " + m.method + ": '" + m.object + "' has no such method");
-        });
+        // Every enabled component that offers the method hears it; a fault in one is its own.
+        const auto targets = ComponentRegistry::MethodTargets(*target, m.method);
+        if (targets.empty()) Log::Warning("host message " + m.method + ": '" + m.object + "' has no enabled component with such a method");
+        for (const auto& t : targets)
+            if (Component* c = t.component.get())
+                RunGuardedLazy([&] { t.method->call(*c, m.text); }, [&] { return "host message " + m.method + " to " + target->Path(); });
     }
 }
 

@@ -2,7 +2,7 @@
 // The root of a user interface laid out for a reference size (640 x 1136 portrait). The
 // scale factor maps canvas units to screen pixels; the canvas covers the whole screen.
 #include "platform/scene/Component.h"
-#include "platform/scene/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 
@@ -35,7 +35,7 @@ public:
     void Fit();
 
 private:
-    static Vec2 ScreenSize();
+    Vec2 ScreenSize() const;
     float scaleFactor_ = 1;
     bool scaleSet_ = false;
 };
