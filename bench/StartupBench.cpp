@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/Runtime.h"
-#include "platform/scene/EngineComponents.h"
+#include "platform/ui/EngineComponents.h"
 
 namespace {
 

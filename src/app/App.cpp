@@ -15,7 +15,7 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/sdl/SdlTargets.h"
-#include "platform/scene/LoadError.h"
+#include "platform/assets/LoadError.h"
 #include "platform/services/Log.h"
 #include "platform/services/SdlAudio.h"
 #include "platform/store/SqliteStore.h"
@@ -91,7 +91,7 @@ void SetUpRuntime(engine::Runtime& rt, const Options& o, const fs::path& dataDir
     else rt.SetHost(std::make_unique<engine::DesktopHost>());
     rt.GetSystem().SetScreenSize({static_cast<float>(o.screenWidth), static_cast<float>(o.screenHeight)});
     rt.GetSystem().SetLanguage(o.systemLanguage.empty() ? DesktopLanguage() : engine::ParseLanguageTag(o.systemLanguage));
-    rt.Rng().Seed(o.seed.value_or(o.headless ? 0u : std::random_device{}()));
+    rt.GetRandom().Seed(o.seed.value_or(o.headless ? 0u : std::random_device{}()));
 }
 
 fs::path FontFile(engine::Runtime& rt) {

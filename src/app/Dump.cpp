@@ -31,14 +31,14 @@ json DumpState(engine::Runtime& rt) {
     out["frame"] = rt.GetClock().Frame();
 
     json store = json::object();
-    for (const auto& e : rt.Store().Entries()) {
+    for (const auto& e : rt.GetStore().Entries()) {
         if (const auto* i = std::get_if<std::int32_t>(&e.value)) store[e.key] = *i;
         else store[e.key] = std::get<std::string>(e.value);
     }
     out["store"] = store;
 
     json calls = json::array();
-    for (const auto& c : rt.Host().Calls()) {
+    for (const auto& c : rt.GetHost().Calls()) {
         json call = json::array({c.method});
         for (const auto& a : c.args) call.push_back(HostArgJson(a));
         calls.push_back(call);
@@ -57,7 +57,7 @@ json DumpState(engine::Runtime& rt) {
     json objects = json::array();
     rt.GetScene().ForEachObject([&](engine::Object& o) {
         if (!o.ActiveInHierarchy() || o.PendingDestroy()) return;
-        const engine::Rect b = o.Rect().WorldBounds();
+        const engine::Bounds b = o.Rect().WorldBounds();
         // Seen by the player: no visibility group above it is fully transparent.
         bool visible = true;
         for (const engine::Object* p = &o; p && visible; p = p->Parent())

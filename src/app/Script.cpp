@@ -100,8 +100,8 @@ void ScriptRunner::Run(const std::string& line) {
         if (!o) throw ScriptError("click: no object at '" + path + "'");
         if (!o->ActiveInHierarchy()) throw ScriptError("click: '" + path + "' is not active");
         rt_.Layout();
-        const engine::Rect b = o->Rect().WorldBounds();
-        rt_.Events().Click({b.x + b.w / 2, b.y + b.h / 2}, rt_.GetScene());
+        const engine::Bounds b = o->Rect().WorldBounds();
+        rt_.GetEvents().Click({b.x + b.w / 2, b.y + b.h / 2}, rt_.GetScene());
         Frames(1);
     } else if (cmd == "tap") {
         const float x = ParseNumber(next("x"), "x"), y = ParseNumber(next("y"), "y");
@@ -130,9 +130,9 @@ void ScriptRunner::Run(const std::string& line) {
     } else if (cmd == "host") {
         const std::string method = next("a method");
         const std::string text = rest();
-        const std::string target = rt_.Host().CallbackObject();
+        const std::string target = rt_.GetHost().CallbackObject();
         if (target.empty()) throw ScriptError("host: the game has named no object to the host");
-        rt_.Host().SendMessage(target, method, text);
+        rt_.GetHost().SendMessage(target, method, text);
         Frames(1);
     } else if (cmd == "screenshot" || cmd == "dump") {
         const std::string file = rest();

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/EngineComponents.h"
+#include "platform/ui/EngineComponents.h"
 
 namespace casebook {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/scene/LoadError.h"
+#include "platform/assets/LoadError.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/Fault.h"
 #include "platform/store/MemoryStore.h"
@@ -37,11 +37,8 @@ Runtime& Runtime::Current() {
 bool Runtime::HasCurrent() { return current_ != nullptr; }
 
 void Runtime::LoadSceneNow(const std::string& name) {
-    const auto file = resources_.ScenePath(name);
     // Objects kept across loads stay; everything else is replaced.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) throw LoadError(file.string() + ": no such scene file");
-    SceneLoader::LoadInto(scene_, resources_, file, [&] {
+    SceneLoader::LoadInto(scene_, resources_, name, [&] {
         scene_.UnloadSceneObjects();
         events_.Reset();
     });
@@ -53,6 +50,7 @@ void Runtime::Frame(float dt) {
     clock_.Advance(dt);
     input_.BeginFrame();
     host_->DeliverMessages(scene_);
+    webRequests_.Run(clock_.Frame());
     events_.Process(input_, scene_);
     scene_.RunStartSteps();
     scene_.RunUpdates();

@@ -1,16 +1,17 @@
 #pragma once
 // The engine's frame loop and the services the game reaches through it. One runtime is
-// current at a time (the game's, or a test's). A frame runs in a fixed order: input and host
-// messages, start steps, per-frame work, timers, routines, tweens, end-of-frame destruction
-// and scene loads, layout, and (when there is a target) drawing.
+// current at a time (the game's, or a test's). A frame runs in a fixed order: input, host
+// messages and completed web requests, start steps, per-frame work, timers, routines, tweens,
+// end-of-frame destruction and scene loads, layout, and (when there is a target) drawing.
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/assets/Resources.h"
+#include "platform/assets/WebRequest.h"
 #include "platform/host/HostBridge.h"
-#include "platform/input/EventSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/input/Input.h"
 #include "platform/render/Painter.h"
 #include "platform/scene/Scene.h"
@@ -49,15 +50,16 @@ public:
     Routines& GetRoutines() { return routines_; }
     Tweens& GetTweens() { return tweens_; }
     Input& GetInput() { return input_; }
-    EventSystem& Events() { return events_; }
+    EventSystem& GetEvents() { return events_; }
     Resources& GetResources() { return resources_; }
-    KeyValueStore& Store() { return *store_; }
-    HostBridge& Host() { return *host_; }
-    AudioBackend& Audio() { return *audio_; }
+    WebRequests& GetWebRequests() { return webRequests_; }
+    KeyValueStore& GetStore() { return *store_; }
+    HostBridge& GetHost() { return *host_; }
+    AudioBackend& GetAudio() { return *audio_; }
     Analytics& GetAnalytics() { return *analytics_; }
     System& GetSystem() { return system_; }
-    Random& Rng() { return random_; }
-    FontMetrics* Fonts() { return fonts_; }
+    Random& GetRandom() { return random_; }
+    FontMetrics* GetFonts() { return fonts_; }
     Vec2 ScreenSize() const { return system_.ScreenSize(); }
 
     // Scene loads by name happen at the end of the current frame ("Main" loads
@@ -80,6 +82,7 @@ public:
 private:
     static Runtime* current_;
     Resources resources_;
+    WebRequests webRequests_{resources_.StreamingAssetsDir()};
     Scene scene_;
     Clock clock_;
     Timers timers_{clock_};

@@ -9,7 +9,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/scene/LoadError.h"
+#include "platform/assets/LoadError.h"
+#include "platform/services/Fault.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiTree.h"
+#include "platform/ui/VisibilityGroup.h"
 #include "platform/PlatformTestSupport.h"
 
 namespace {
@@ -33,10 +37,78 @@ std::vector<std::string> StepsOf(const std::string& step) {
     return out;
 }
 
+// The steps of the probe with that label, in order.
+std::vector<std::string> StepsOfLabel(const std::string& label) {
+    std::vector<std::string> out;
+    for (const auto& j : Journal())
+        if (j.ends_with(":" + label)) out.push_back(j.substr(0, j.size() - label.size() - 1));
+    return out;
+}
+
 std::ptrdiff_t IndexOf(const std::string& entry) {
     const auto it = std::find(Journal().begin(), Journal().end(), entry);
     return it == Journal().end() ? -1 : it - Journal().begin();
 }
+
+// Creation steps that change the tree around them, as screens and notices do.
+class MoveToRoot : public engine::Component {  // moves its object under the root named
+public:
+    std::string to;
+    void Awake() override { GetObject()->SetParent(engine::Runtime::Current().GetScene().Find(to), false); }
+};
+class SwitchSelfOff : public engine::Component {
+public:
+    void Awake() override { GetObject()->SetActive(false); }
+};
+class AddProbes : public engine::Component {  // a component and a child, both with probes
+public:
+    void Awake() override {
+        auto probe = std::make_unique<Probe>();
+        probe->label = "added";
+        GetObject()->AddComponent(std::move(probe));
+        auto child = std::make_unique<Object>("Born");
+        child->AddComponent<Probe>();
+        GetObject()->AddChild(std::move(child));
+    }
+};
+// One instance for the whole run: a copy that finds one there destroys itself at once, as
+// the ad facade and the title text do.
+class OneInstance : public engine::Component {
+public:
+    static inline Ref<OneInstance> instance;
+    void Awake() override {
+        if (instance && instance.get() != this) {
+            engine::Runtime::Current().Destroy(GetObject());
+            return;
+        }
+        instance = this;
+    }
+};
+// Makes a host call in its start step and notes its updates.
+class CallsHost : public engine::Component {
+public:
+    void Start() override { engine::Runtime::Current().GetHost().CallStatic("Host", "Start", {std::string(Name())}); }
+    void Update() override { Journal().push_back("Update:" + Name()); }
+};
+class FailsWhenEnabled : public engine::Component {
+public:
+    void OnEnable() override { throw std::runtime_error("no panel to show"); }
+};
+
+void RegisterLifecycleComponents() {
+    static const bool once = [] {
+        auto& r = engine::ComponentRegistry::Instance();
+        r.Register<MoveToRoot>("MoveToRoot").Field("to", &MoveToRoot::to);
+        r.Register<SwitchSelfOff>("SwitchSelfOff");
+        r.Register<AddProbes>("AddProbes");
+        r.Register<OneInstance>("OneInstance");
+        r.Register<CallsHost>("CallsHost");
+        return true;
+    }();
+    (void)once;
+}
+
+long Count(const std::string& entry) { return std::count(Journal().begin(), Journal().end(), entry); }
 
 // Tells whether a runtime is still there to reach when its destroy step runs.
 class RuntimeWitness : public engine::Component {
@@ -220,6 +292,264 @@ TEST_F(LifecycleTest, ABrokenSceneFileLeavesTheSceneAsItWas) {
     EXPECT_NE(Find("Root"), nullptr);
     ASSERT_FALSE(ptest::ErrorLines().empty());
     EXPECT_THAT(ptest::ErrorLines().back(), ::testing::HasSubstr("Broken.scene.json"));
+}
+
+// ---- creation steps that change the tree ----------------------------------------------------
+
+TEST_F(LifecycleTest, ACreationStepThatMovesOrSwitchesOffItsObjectLeavesItsSiblingsToTheirSteps) {
+    RegisterLifecycleComponents();
+    LoadScene(R"({"name": "Test", "objects": [
+      {"name": "Elsewhere"},
+      {"name": "Root", "children": [
+        {"name": "Mover", "components": [{"type": "MoveToRoot", "to": "Elsewhere"}, {"type": "Probe"}]},
+        {"name": "AfterMover", "components": [{"type": "Probe"}]},
+        {"name": "Off", "components": [{"type": "SwitchSelfOff"}, {"type": "Probe"}]},
+        {"name": "AfterOff", "components": [{"type": "Probe"}]}]}]})");
+    Frames(1);
+
+    EXPECT_EQ(Find("Elsewhere/Mover")->GetComponent<Probe>()->Started(), true) << "the moved object goes on in its new place";
+    for (const char* name : {"Mover", "AfterMover", "AfterOff"}) {
+        EXPECT_EQ(Count(std::string("Awake:") + name), 1) << name;
+        EXPECT_EQ(Count(std::string("OnEnable:") + name), 1) << name;
+        EXPECT_EQ(Count(std::string("Start:") + name), 1) << name;
+    }
+    EXPECT_EQ(Count("Awake:Off"), 0) << "what the object switched off before its turn waits until it is on";
+    Find("Root/Off")->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Count("Awake:Off"), 1);
+    EXPECT_EQ(Count("Start:Off"), 1);
+}
+
+TEST_F(LifecycleTest, AComponentOrChildAddedInACreationStepRunsEachStepOnce) {
+    RegisterLifecycleComponents();
+    LoadScene(R"({"name": "Test", "objects": [{"name": "Root", "components": [{"type": "AddProbes"}]}]})");
+    Frames(1);
+    Find("Root")->SetActive(false);
+    Find("Root")->SetActive(true);
+    for (const char* label : {"added", "Born"})
+        EXPECT_THAT(StepsOfLabel(label), ElementsAre("Awake", "OnEnable", "Start", "OnDisable", "OnEnable")) << label;
+}
+
+TEST_F(LifecycleTest, ADuplicateThatDestroysItselfInItsCreationStepRunsNothingMore) {
+    RegisterLifecycleComponents();
+    OneInstance::instance = nullptr;
+    // A root kept across loads, as the title and the ad facade are; the reload brings a copy.
+    const char* scene = R"({"name": "Test", "objects": [
+      {"name": "Title", "components": [{"type": "OneInstance"}, {"type": "CallsHost"}, {"type": "Probe"}],
+       "children": [{"name": "Label", "components": [{"type": "CallsHost"}, {"type": "Probe", "label": "Label"}]}]}]})";
+    LoadScene(scene);
+    rt_.KeepAcrossLoads(Find("Title"));
+    Frames(1);
+    ASSERT_EQ(rt_.GetHost().Calls().size(), 2u);
+
+    rt_.LoadScene("Test");
+    Frames(1);  // the load: the copy wakes and destroys itself
+    Journal().clear();
+    Frames(3);
+    EXPECT_EQ(rt_.GetHost().Calls().size(), 2u) << "the copy made no host call";
+    EXPECT_THAT(Journal(), ElementsAre("Update:Title", "Update:Label", "Update:Title", "Update:Label", "Update:Title", "Update:Label"))
+        << "only the kept title runs";
+    int titles = 0;
+    rt_.GetScene().ForEachObject([&](Object& o) { titles += o.Name() == "Title"; });
+    EXPECT_EQ(titles, 1);
+    OneInstance::instance = nullptr;
+}
+
+TEST_F(LifecycleTest, AnObjectMarkedForDestructionGetsNoStartOrUpdateEvenBelowARoot) {
+    RegisterLifecycleComponents();
+    LoadScene(R"({"name": "Test", "objects": [{"name": "Root", "children": [
+      {"name": "Doomed", "components": [{"type": "CallsHost"}]}, {"name": "Later", "components": [{"type": "CallsHost"}]}]}]})");
+    rt_.Destroy(Find("Root/Doomed"));
+    Frames(1);
+    EXPECT_THAT(Journal(), ElementsAre("Update:Later"));
+    ASSERT_EQ(rt_.GetHost().Calls().size(), 1u) << "only the start step of Later";
+
+    Journal().clear();
+    rt_.Destroy(Find("Root/Later"));
+    Frames(1);
+    EXPECT_THAT(Journal(), IsEmpty()) << "no update in the frame at whose end it goes";
+}
+
+// ---- kept across loads ------------------------------------------------------------------------
+
+TEST_F(LifecycleTest, OnlyRootsAreKeptAcrossLoadsAndAnythingElseIsRefusedWithALogLine) {
+    LoadScene(R"({"name": "Test", "objects": [{"name": "Canvas", "children": [{"name": "Notice", "components": [{"type": "Probe"}]}]}]})");
+    Ref<Object> canvas(Find("Canvas"));
+    rt_.KeepAcrossLoads(Find("Canvas/Notice"));
+    ASSERT_EQ(ptest::ErrorLines().size(), 1u);
+    EXPECT_THAT(ptest::ErrorLines()[0], ::testing::HasSubstr("'Canvas/Notice'"));
+    EXPECT_FALSE(rt_.GetScene().IsKeptAcrossLoads(canvas.get()));
+
+    rt_.LoadScene("Test");
+    Frames(1);
+    EXPECT_FALSE(canvas) << "the interface the notice was in went with its scene";
+    EXPECT_THAT(Journal(), Contains("OnDestroy:Notice"));
+}
+
+TEST_F(LifecycleTest, KeptRootsDrawAndTakeTouchesByTheirSortOrder) {
+    // Full-screen pictures on top of each other; the topmost takes the touch.
+    const auto picture = [](const std::string& name, const std::string& extra) {
+        return R"({"name": ")" + name + R"(", )" + extra + R"("rect": {"pos": [320, 568], "size": [640, 1136]}, "components": [{"type": "Image"}]})";
+    };
+    struct Case {
+        const char* what;
+        const char* keptOrder;  // the kept root's "sortOrder" key, or none
+        std::vector<std::string> roots;
+        std::string hit;
+    };
+    const Case cases[] = {
+        {"no order: after the scene's roots, under the overlay", "", {"Canvas", "Kept", "HostOverlay"}, "Kept"},
+        {"below the scene", R"("sortOrder": -1, )", {"Kept", "Canvas", "HostOverlay"}, "Canvas"},
+        {"above the overlay", R"("sortOrder": 2000, )", {"Canvas", "HostOverlay", "Kept"}, "Kept"},
+    };
+    for (const Case& c : cases) {
+        assets_.Scene("First", R"({"name": "First", "objects": [)" + picture("Kept", c.keptOrder) + "]}");
+        assets_.Scene("Second", R"({"name": "Second", "objects": [)" + picture("Canvas", "") + "]}");
+        rt_.LoadSceneNow("First");
+        rt_.KeepAcrossLoads(Find("Kept"));
+        auto overlay = std::make_unique<Object>("HostOverlay");
+        overlay->Rect().sizeDelta = {10, 10};
+        rt_.GetScene().SetOverlay(std::move(overlay));
+        rt_.LoadSceneNow("Second");
+
+        std::vector<std::string> names;
+        for (Object* r : rt_.GetScene().Roots()) names.push_back(r->Name());
+        EXPECT_EQ(names, c.roots) << c.what;
+        Object* hit = engine::RaycastTree(rt_.GetScene(), {320, 568});
+        ASSERT_NE(hit, nullptr) << c.what;
+        EXPECT_EQ(hit->Name(), c.hit) << c.what;
+        rt_.GetScene().Clear();
+    }
+}
+
+// ---- components added in code, messages by name ----------------------------------------------
+
+TEST_F(LifecycleTest, AComponentAddedInCodeHasItsRegisteredTypeAndStartOrder) {
+    Object* root = NewRoot("Root");
+    root->AddComponent<ptest::LateProbe>()->label = "late";
+    root->AddComponent<ptest::EarlyProbe>()->label = "early";
+    root->AddComponent<Probe>()->label = "plain";
+    ASSERT_NE(root->GetComponent<ptest::EarlyProbe>()->Type(), nullptr);
+    EXPECT_EQ(root->GetComponent<ptest::EarlyProbe>()->Type()->name, "EarlyProbe");
+    Frames(1);
+    EXPECT_EQ(StepsOf("Start"), (std::vector<std::string>{"early", "plain", "late"}));
+
+    auto* holder = NewRoot("Receiver")->AddComponent<ptest::Holder>();
+    EXPECT_EQ(engine::ComponentRegistry::CallMethod(*holder->GetObject(), "Say", "hi"), 1) << "its methods are there by name";
+}
+
+TEST_F(LifecycleTest, AMessageByNameReachesEveryEnabledComponentThatOffersIt) {
+    Object* root = NewRoot("Receiver");
+    root->AddComponent<ptest::Holder>();
+    root->AddComponent<engine::Image>();
+    root->AddComponent<ptest::Holder>();
+    root->AddComponent<ptest::Holder>()->SetEnabled(false);
+    rt_.GetHost().SendMessage("Receiver", "Say", "hello");
+    Frames(1);
+    EXPECT_THAT(Journal(), ElementsAre("Say:Receiver:hello", "Say:Receiver:hello"));
+    EXPECT_EQ(engine::ComponentRegistry::CallMethod(*root, "Ping", ""), 2);
+}
+
+TEST_F(LifecycleTest, AnObjectHoldsOneVisibilityGroupHoweverOftenOneIsAdded) {
+    Object* root = NewRoot("Panel");
+    auto* group = root->AddComponent<engine::VisibilityGroup>();
+    group->alpha = 0.5f;
+    EXPECT_EQ(root->AddComponent<engine::VisibilityGroup>(), group);
+    EXPECT_EQ(root->Components().size(), 1u);
+    EXPECT_EQ(group->alpha, 0.5f) << "the one there is kept as it was";
+    EXPECT_NE(root->AddComponent<Probe>(), root->AddComponent<Probe>()) << "other kinds may be there twice";
+
+    assets_.Scene("Twice", R"({"name": "Twice", "objects": [{"name": "Panel",
+      "components": [{"type": "VisibilityGroup"}, {"type": "VisibilityGroup", "alpha": 0}]}]})");
+    try {
+        rt_.LoadSceneNow("Twice");
+        ADD_FAILURE() << "loaded";
+    } catch (const engine::LoadError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("'Panel'"));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("second VisibilityGroup"));
+    }
+}
+
+// ---- faults ------------------------------------------------------------------------------------
+
+TEST_F(LifecycleTest, ACheckedLookupRaisesAFaultNamingTheObjectAndThePath) {
+    LoadScene(R"({"name": "Test", "objects": [{"name": "Canvas", "children": [{"name": "Panel", "children": [
+      {"name": "bg", "children": [{"name": "CloseBtn", "components": [{"type": "Image"}]}]}]}]}]})");
+    Object* panel = Find("Canvas/Panel");
+    EXPECT_EQ(&panel->FindOrFail("bg/CloseBtn"), Find("Canvas/Panel/bg/CloseBtn"));
+    EXPECT_EQ(&panel->FindOrFail<engine::Image>("bg/CloseBtn"), Find("Canvas/Panel/bg/CloseBtn")->GetComponent<engine::Image>());
+    EXPECT_EQ(&panel->FindOrFail(""), panel);
+
+    struct Case {
+        const char* what;
+        std::function<void()> lookup;
+        std::vector<std::string> message;
+    };
+    const Case cases[] = {
+        {"a misspelt level", [&] { panel->FindOrFail("bg/CloseButton"); },
+         {"'Canvas/Panel'", "'bg/CloseButton'", "'Canvas/Panel/bg' has no child 'CloseButton'"}},
+        {"a wrong first level", [&] { panel->FindOrFail("UI/CloseBtn"); }, {"'Canvas/Panel' has no object at 'UI/CloseBtn'"}},
+        {"the object but not the component", [&] { panel->FindOrFail<engine::VisibilityGroup>("bg/CloseBtn"); },
+         {"'Canvas/Panel/bg/CloseBtn' has no VisibilityGroup", "'Canvas/Panel'"}},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.lookup();
+            ADD_FAILURE() << c.what << ": found";
+        } catch (const engine::Fault& e) {
+            for (const auto& part : c.message) EXPECT_THAT(e.what(), ::testing::HasSubstr(part)) << c.what;
+        }
+    }
+
+    // In a handler, the fault ends it with a log line and the game goes on.
+    auto* probe = panel->AddComponent<Probe>();
+    probe->Invoke("show", 0, [probe] { probe->FindOrFail<engine::Image>("bg/Nope"); });
+    Frames(2);
+    ASSERT_EQ(ptest::ErrorLines().size(), 1u);
+    EXPECT_THAT(ptest::ErrorLines()[0], ::testing::HasSubstr("timer show of Canvas/Panel"));
+    EXPECT_THAT(ptest::ErrorLines()[0], ::testing::HasSubstr("'bg/Nope'"));
+}
+
+engine::Routine FailAfterAFrame() {
+    co_await engine::NextFrame();
+    throw engine::Fault("no question to show");
+}
+
+TEST_F(LifecycleTest, FaultsOfRoutinesAndEnableStepsAreLoggedWithTheObjectsPath) {
+    Object* panel = NewChild(NewRoot("Canvas"), "Panel");
+    auto* probe = panel->AddComponent<Probe>();
+    probe->StartRoutine(FailAfterAFrame());
+    Frames(2);
+    auto* failing = panel->AddComponent<FailsWhenEnabled>();
+    failing->SetEnabled(false);
+    EXPECT_NO_THROW(failing->SetEnabled(true)) << "switching a component on runs its step guarded";
+    const auto errors = ptest::ErrorLines();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("routine of Canvas/Panel: no question to show"));
+    EXPECT_THAT(errors[1], ::testing::HasSubstr("enabling Canvas/Panel: no panel to show"));
+    EXPECT_THAT(errors[2], ::testing::HasSubstr("enabling Canvas/Panel: no panel to show"));
+}
+
+// ---- scene names ------------------------------------------------------------------------------
+
+TEST_F(LifecycleTest, TheActiveSceneIsNamedAsItIsLoaded) {
+    assets_.Scene("Level", R"({"objects": [{"name": "Root", "components": [{"type": "Probe"}]}]})");
+    rt_.LoadSceneNow("Level");
+    EXPECT_EQ(rt_.ActiveSceneName(), "Level");
+    rt_.LoadScene(rt_.ActiveSceneName());
+    Frames(1);
+    EXPECT_THAT(Journal(), Contains("OnDestroy:Root")) << "the name reloads the scene";
+    EXPECT_TRUE(ptest::ErrorLines().empty());
+
+    assets_.Scene("Misnamed", R"({"name": "Main", "objects": []})");
+    try {
+        rt_.LoadSceneNow("Misnamed");
+        ADD_FAILURE() << "loaded";
+    } catch (const engine::LoadError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("Scenes/Misnamed.scene.json"));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("'Misnamed'"));
+    }
+    EXPECT_EQ(rt_.ActiveSceneName(), "Level");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "platform/Runtime.h"
 #include "platform/render/Painter.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/EngineComponents.h"
+#include "platform/ui/EngineComponents.h"
 #include "platform/scene/Object.h"
 #include "platform/services/Log.h"
 #include "platform/time/Routines.h"
@@ -229,7 +229,7 @@ public:
     std::vector<engine::TextDrawing> texts;
 
     engine::Vec2 TargetSize() const override { return {640, 1136}; }
-    void SetClip(const std::optional<engine::Rect>&) override {}
+    void SetClip(const std::optional<engine::Bounds>&) override {}
     void DrawTriangles(const engine::Sprite* sprite, std::span<const engine::Vertex> v, std::span<const int> i) override {
         batches.push_back({sprite, {v.begin(), v.end()}, {i.begin(), i.end()}});
     }

@@ -7,14 +7,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/scene/Math.h"
+#include "platform/base/Math.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/PlatformTestSupport.h"
 
 namespace {
 
 using engine::Object;
-using engine::Rect;
+using engine::Bounds;
 using engine::Vec2;
 using ptest::EngineTest;
 
@@ -23,7 +23,7 @@ void ExpectNear(Vec2 actual, Vec2 expected, const std::string& what) {
     EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
 }
 
-void ExpectNear(const Rect& actual, const Rect& expected, const std::string& what) {
+void ExpectNear(const Bounds& actual, const Bounds& expected, const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, 1e-3) << what;
     EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
     EXPECT_NEAR(actual.w, expected.w, 1e-3) << what;
@@ -37,7 +37,7 @@ using RectTransformTest = EngineTest;
 TEST_F(RectTransformTest, SceneFileRectsPlaceTheChildInItsParent) {
     struct Case {
         const char* rect;
-        Rect bounds;
+        Bounds bounds;
     };
     const Case cases[] = {
         {R"({"pos": [10, 20], "size": [40, 30]})", {-10, 5, 40, 30}},
@@ -82,7 +82,7 @@ TEST_F(RectTransformTest, SizeFollowsAStretchedParentAndSetSizeKeepsTheAnchors) 
     // Offsets are the same insets given in code.
     r.pivot = {0.2f, 0.8f};
     r.SetOffsets({10, 5}, {-30, -15});
-    ExpectNear(r.WorldBounds(), Rect{-140, -25, 260, 40}, "offsets");
+    ExpectNear(r.WorldBounds(), Bounds{-140, -25, 260, 40}, "offsets");
 }
 
 TEST_F(RectTransformTest, WorldPlacementFollowsTheParentsScaleAndRotation) {
@@ -93,7 +93,7 @@ TEST_F(RectTransformTest, WorldPlacementFollowsTheParentsScaleAndRotation) {
     auto& r = child->Rect();
 
     ExpectNear(r.WorldPosition(), {300, 220}, "position");
-    ExpectNear(r.WorldBounds(), Rect{290, 200, 20, 40}, "bounds");
+    ExpectNear(r.WorldBounds(), Bounds{290, 200, 20, 40}, "bounds");
     Vec2 corners[4];
     r.WorldCorners(corners);
     // The child's own bottom-left corner turns to the lower right of its bounds.
@@ -107,7 +107,7 @@ TEST_F(RectTransformTest, WorldPlacementFollowsTheParentsScaleAndRotation) {
     // A turn of the child's own (135 degrees in all) widens its bounds to the turned
     // rectangle's extent: (40 + 20) / sqrt(2) each way.
     r.rotation = 45;
-    const Rect b = r.WorldBounds();
+    const Bounds b = r.WorldBounds();
     EXPECT_NEAR(b.w, 60 / std::sqrt(2.f), 1e-3);
     EXPECT_NEAR(b.h, b.w, 1e-3);
 }

@@ -7,7 +7,8 @@
 
 #include <string>
 
-#include "platform/scene/LoadError.h"
+#include "platform/assets/LoadError.h"
+#include "platform/assets/WebRequest.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using engine::Object;
 using engine::Resources;
 using ptest::EngineTest;
@@ -198,6 +200,83 @@ TEST_F(SceneFileTest, TemplatesByResourceNameAndBySceneObjectMakeIndependentCopi
     EXPECT_NE(over->GetComponent<ptest::Probe>(), nullptr);
 }
 
+// ---- includes -------------------------------------------------------------------------------
+
+TEST_F(SceneFileTest, AnIncludedFileReadsAsIfItsObjectWereWrittenInPlace) {
+    assets_.Write("Scenes/Main/Panel.json", R"({"name": "Panel", "components": [{"type": "Holder",
+        "target": "Canvas/Other/Thing", "graphic": "./Icon", "list": ["../Other", "Title"], "entry": {"object": "Canvas/Other/Row"},
+        "onFire": [{"target": "Canvas/Other/Thing", "method": "Ping"}]}],
+      "children": [{"name": "Icon", "components": [{"type": "Image"}]}, {"include": "Main/Parts/Footer"}]})");
+    assets_.Write("Scenes/Main/Parts/Footer.json", R"({"name": "Footer", "components": [{"type": "Holder", "target": "Canvas/Panel/Icon"}]})");
+    assets_.Write("Scenes/Main/Other.json", R"({"name": "Other", "children": [
+        {"name": "Thing", "components": [{"type": "Holder"}]}, {"name": "Row", "children": [{"name": "Cell"}]}]})");
+    assets_.Write("Scenes/Main/Title.json", R"({"name": "Title", "sortOrder": 5})");
+    LoadScene(R"({"name": "Test", "objects": [
+      {"name": "Canvas", "children": [{"name": "Backdrop"}, {"include": "Main/Panel"}, {"include": "Main/Other"}]},
+      {"include": "Main/Title"}]})");
+
+    Object* canvas = Find("Canvas");
+    ASSERT_EQ(canvas->ChildCount(), 3u);
+    EXPECT_EQ(canvas->Child(1)->Name(), "Panel") << "in the place of its include";
+    const Holder* h = Find("Canvas/Panel")->GetComponent<Holder>();
+    EXPECT_EQ(h->target.get(), Find("Canvas/Other/Thing")) << "a path into another included file";
+    EXPECT_EQ(h->graphic.get(), Find("Canvas/Panel/Icon")->GetComponent<engine::Image>());
+    ASSERT_EQ(h->list.size(), 2u);
+    EXPECT_EQ(h->list[0].get(), Find("Canvas/Other"));
+    EXPECT_EQ(h->list[1].get(), Find("Title")) << "a root that a file holds";
+    EXPECT_EQ(Find("Title")->SortOrder(), 5);
+    EXPECT_EQ(Find("Canvas/Panel/Footer")->GetComponent<Holder>()->target.get(), Find("Canvas/Panel/Icon")) << "an include in an include";
+    h->onFire.Invoke();
+    EXPECT_THAT(Journal(), ElementsAre("Ping:Thing"));
+    Object* copy = rt_.Instantiate(*h->entry, canvas);
+    EXPECT_NE(copy->Find("Cell"), nullptr) << "a template from an object of an included file";
+}
+
+TEST_F(SceneFileTest, IncludeMistakesNameTheFileAndTheObject) {
+    assets_.Write("Scenes/Main/Loop.json", R"({"name": "Loop", "children": [{"include": "Main/Back"}]})");
+    assets_.Write("Scenes/Main/Back.json", R"({"name": "Back", "children": [{"include": "Main/Loop"}]})");
+    assets_.Write("Scenes/Main/Self.json", R"({"include": "Main/Self"})");
+    assets_.Write("Scenes/Main/BadType.json", R"({"name": "BadType", "children": [{"name": "Icon", "components": [{"type": "Imag"}]}]})");
+    assets_.Write("Scenes/Main/BadPath.json", R"({"name": "BadPath", "components": [{"type": "Holder", "target": "Canvas/Nowhere"}]})");
+    assets_.Write("Scenes/Main/NotJson.json", "{\"name\": \"NotJson\",,}");
+    assets_.Write("Scenes/Main/List.json", R"([{"name": "A"}])");
+    assets_.Write("Scenes/Main/Nameless.json", R"({"name": 5, "children": [{"include": "Main/List"}]})");
+    assets_.Write("Outside.json", R"({"name": "Outside"})");
+    assets_.Resource("Prefab/Includes.json", R"({"name": "Entry", "children": [{"include": "Main/BadType"}]})");
+    struct Case {
+        const char* what;
+        std::string child;  // an entry of Canvas's children
+        std::vector<std::string> message;
+    };
+    const std::string scene = "Scenes/Broken.scene.json";
+    const Case cases[] = {
+        {"no such file", R"({"include": "Main/Nope"})", {scene, "'Canvas'", "'Main/Nope'", "Scenes/Main/Nope.json"}},
+        {"a cycle through two files", R"({"include": "Main/Loop"})", {"Scenes/Main/Back.json", "'Canvas/Loop/Back'", "cycle", "Scenes/Main/Loop.json"}},
+        {"a file that includes itself", R"({"include": "Main/Self"})", {"Scenes/Main/Self.json", "cycle"}},
+        {"up and out of the folder", R"({"include": "../Outside"})", {scene, "'Canvas'", "leave the Scenes folder"}},
+        {"out through a deeper path", R"({"include": "Main/../../Outside"})", {scene, "leave the Scenes folder"}},
+        {"an absolute path", R"({"include": "/etc/hostname"})", {scene, "leave the Scenes folder"}},
+        {"a mistake in the included file", R"({"include": "Main/BadType"})", {"Scenes/Main/BadType.json", "'Canvas/BadType/Icon'", "'Imag'"}},
+        {"a path to nothing in the included file", R"({"include": "Main/BadPath"})",
+         {"Scenes/Main/BadPath.json", "'Canvas/BadPath'", "'Canvas/Nowhere'"}},
+        {"an included file that is no JSON", R"({"include": "Main/NotJson"})", {"Scenes/Main/NotJson.json", "line 1"}},
+        {"an included file that is no object", R"({"include": "Main/List"})", {"Scenes/Main/List.json", "one object"}},
+        {"an included object whose name is no text", R"({"include": "Main/Nameless"})", {"Scenes/Main/List.json", "one object"}},
+        {"more than the name", R"({"include": "Main/BadType", "active": false})", {scene, "'Canvas'", "nothing else"}},
+        {"a name that is no text", R"({"include": 3})", {scene, "'Canvas'"}},
+        {"an include in a template", R"({"name": "Row", "template": "Prefab/Includes"})", {"Includes", "only scene files include"}},
+    };
+    for (const Case& c : cases) {
+        assets_.Scene("Broken", R"({"name": "Broken", "objects": [{"name": "Canvas", "children": [)" + c.child + "]}]}");
+        try {
+            rt_.LoadSceneNow("Broken");
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const engine::LoadError& e) {
+            for (const auto& part : c.message) EXPECT_THAT(e.what(), HasSubstr(part)) << c.what;
+        }
+    }
+}
+
 TEST(ResourceNames, NamesThatCouldLeaveTheFolderAreRefused) {
     struct Case {
         const char* name;
@@ -234,6 +313,63 @@ TEST_F(SceneFileTest, LocateFindsFilesBelowResourcesAndRefusesUnsafeNamesWithALo
     }
     EXPECT_EQ(res.LoadTemplate("../Scenes/Test"), nullptr);
     EXPECT_EQ(res.LoadSprite("../Secret"), nullptr);
+}
+
+TEST_F(SceneFileTest, AStreamingAssetsRequestCompletesInTheNextFrameAndReadsOnlyInsideItsFolder) {
+    assets_.Write("StreamingAssets/English", "Start=Start\n");
+    assets_.Write("StreamingAssets/Lang/Russian.txt", "Start=Старт\n");
+    assets_.Write("Secret.txt", "outside");
+    auto& web = rt_.GetWebRequests();
+    const std::string folder = web.FolderPath();
+    EXPECT_EQ(fs::path(folder), assets_.Dir() / "StreamingAssets");
+    struct Case {
+        const char* what;
+        std::string url;
+        bool ok;
+        std::string textOrError;
+    };
+    const Case cases[] = {
+        {"a file of the folder", folder + "/English", true, "Start=Start\n"},
+        {"one in a subfolder, as file://", "file://" + folder + "/Lang/Russian.txt", true, "Start=Старт\n"},
+        {"a missing file", folder + "/Japanese.txt", false, "no such file"},
+        {"a path out of the folder", folder + "/../Secret.txt", false, "outside the streaming-assets folder"},
+        {"another absolute path", "/etc/hostname", false, "outside the streaming-assets folder"},
+        {"the folder itself", folder, false, "outside the streaming-assets folder"},
+        {"another scheme", "https://example.com/English", false, "only files of the streaming-assets folder"},
+    };
+    for (const Case& c : cases) {
+        auto request = web.Get(c.url);
+        EXPECT_FALSE(request->IsDone()) << c.what;
+        Frames(1);
+        ASSERT_TRUE(request->IsDone()) << c.what << ": done in the next frame";
+        EXPECT_EQ(request->Succeeded(), c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(request->Text(), c.textOrError) << c.what;
+            EXPECT_EQ(request->Error(), "") << c.what;
+        } else {
+            EXPECT_EQ(request->Text(), "") << c.what;
+            EXPECT_THAT(request->Error(), HasSubstr(c.textOrError)) << c.what;
+            EXPECT_THAT(request->Error(), HasSubstr(c.url)) << c.what;
+        }
+    }
+
+    // Sent from a routine in a frame, it is done in the routine step of the next one.
+    struct Reader : engine::Component {
+        std::shared_ptr<engine::WebRequest> request;
+        long long doneIn = -1;
+        engine::Routine Read(std::string url) {
+            request = engine::Runtime::Current().GetWebRequests().Get(url);
+            co_await engine::WaitUntil([this] { return request->IsDone(); });
+            doneIn = engine::Runtime::Current().GetClock().Frame();
+        }
+    };
+    Frames(1);
+    auto* reader = NewRoot("Reader")->AddComponent<Reader>();
+    const long long sentIn = rt_.GetClock().Frame();
+    reader->StartRoutine(reader->Read(folder + "/English"));
+    Frames(3);
+    EXPECT_EQ(reader->doneIn, sentIn + 1);
+    EXPECT_EQ(reader->request->Text(), "Start=Start\n");
 }
 
 }  // namespace

@@ -239,6 +239,39 @@ TEST_F(TimeTest, ARoutineStopsWithItsComponentAndItsObject) {
     }
 }
 
+TEST_F(TimeTest, AHandleStopsItsRoutineAloneFromOutsideOrFromInside) {
+    Host* host = NewHost("Item");
+    engine::RoutineHandle first = host->StartRoutine(Ticker("first"));
+    engine::RoutineHandle self;
+    self = host->StartRoutine(Ticker("self", [&] { host->StopRoutine(self); }));
+    host->StartRoutine(Ticker("sibling"));
+    EXPECT_TRUE(first.Running());
+    Frames(1);
+    EXPECT_FALSE(self.Running()) << "stopped from its own body";
+    first.Stop();
+    EXPECT_FALSE(first.Running());
+    first.Stop();  // twice does nothing
+    Frames(2);
+
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "first tick"), 1);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "self tick"), 1);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "sibling tick"), 3) << "the component's other routine goes on";
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "first freed"), 1);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "self freed"), 1);
+    EXPECT_FALSE(engine::RoutineHandle().Running());
+
+    engine::RoutineHandle outlives;
+    {
+        engine::Runtime other(assets_.Dir());
+        auto root = std::make_unique<Object>("Root");
+        Host* h = root->AddComponent<Host>();
+        other.GetScene().AddRoot(std::move(root));
+        outlives = h->StartRoutine(Ticker("other"));
+    }
+    EXPECT_FALSE(outlives.Running()) << "a handle outliving its runtime is harmless";
+    outlives.Stop();
+}
+
 // ---- tweens ---------------------------------------------------------------------------------
 
 TEST_F(TimeTest, TweenValuesFollowTheirEasing) {

@@ -153,6 +153,34 @@ TEST_F(WidgetsTest, RebuildListenersRunWhenTheTextOrTheWidthChanges) {
     EXPECT_EQ(t->Lines().size(), 1u);
 }
 
+TEST_F(WidgetsTest, ARebuildListenerStopsWhenRemovedOrWhenItsOwnerIsGone) {
+    Text* t = Label("线索", {100, 30});
+    std::vector<std::string> heard;
+    const int removed = t->OnRebuild([&] { heard.push_back("removed"); });
+    t->OnRebuild([&] { heard.push_back("kept"); });
+    auto owner = std::make_unique<ptest::Probe>();
+    t->OnRebuild([&heard, o = owner.get()] { heard.push_back(o->label); }, owner.get());
+    owner->label = "owned";
+    rt_.Layout();
+    EXPECT_EQ(heard, (std::vector<std::string>{"removed", "kept", "owned"}));
+
+    t->RemoveRebuildListener(removed);
+    owner.reset();
+    heard.clear();
+    t->SetText("证词");
+    rt_.Layout();
+    EXPECT_EQ(heard, (std::vector<std::string>{"kept"}));
+
+    // A listener that removes the next one before its turn keeps it from running.
+    int next = 0;
+    t->OnRebuild([&] { t->RemoveRebuildListener(next); });
+    next = t->OnRebuild([&] { heard.push_back("next"); });
+    heard.clear();
+    t->SetText("结论");
+    rt_.Layout();
+    EXPECT_EQ(heard, (std::vector<std::string>{"kept"}));
+}
+
 // ---- images ---------------------------------------------------------------------------------
 
 struct Box {

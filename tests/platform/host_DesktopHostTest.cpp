@@ -14,7 +14,7 @@
 #include "platform/Runtime.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/EngineComponents.h"
+#include "platform/ui/EngineComponents.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -96,7 +96,7 @@ protected:
     }
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60))); }
 
-    HostBridge& Host() { return rt_->Host(); }
+    HostBridge& Host() { return rt_->GetHost(); }
     HostObject Activity(const std::string& objectName = "Bridge") {
         const auto jo = Host().CallStatic(DesktopHost::kActivityClass, "GetInstance", {objectName});
         EXPECT_TRUE(jo.has_value());
@@ -110,17 +110,17 @@ protected:
         return o && o->ActiveInHierarchy();
     }
     float GameScale() { return Find("Canvas")->GetComponent<Canvas>()->ScaleFactor(); }
-    Rect Bounds(const std::string& path) {
+    Bounds BoundsOf(const std::string& path) {
         rt_->Layout();
         return Find(path)->Rect().WorldBounds();
     }
-    static Vec2 Centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+    static Vec2 Centre(const Bounds& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
     // The path of what a touch at this screen point lands on.
     std::string HitAt(Vec2 screen) {
         Object* hit = RaycastTree(rt_->GetScene(), screen);
         return hit ? hit->Path() : "";
     }
-    void ClickClose() { rt_->Events().Click(Centre(Bounds("HostOverlay/RewardVideo/CloseBtn")), rt_->GetScene()); }
+    void ClickClose() { rt_->GetEvents().Click(Centre(BoundsOf("HostOverlay/RewardVideo/CloseBtn")), rt_->GetScene()); }
     std::string TextAt(const std::string& path) { return Find(path)->GetComponent<Text>()->GetText(); }
 
     static bool Logged(LogLevel level, const std::string& part) {
@@ -134,7 +134,7 @@ protected:
     DesktopHost* host_ = nullptr;
 };
 
-void ExpectRect(const Rect& actual, const Rect& expected) {
+void ExpectRect(const Bounds& actual, const Bounds& expected) {
     EXPECT_NEAR(actual.x, expected.x, 0.01f);
     EXPECT_NEAR(actual.y, expected.y, 0.01f);
     EXPECT_NEAR(actual.w, expected.w, 0.01f);
@@ -240,7 +240,7 @@ TEST_F(DesktopHostTest, BannerSitsCentredOnTheBottomAndTakesTouchesOnlyWhileShow
     Host().Call(jo, "BannerloadExpressAd_600_90", {});
     ASSERT_TRUE(Shown("HostOverlay/Banner"));
     const float s = GameScale();
-    const Rect banner = Bounds("HostOverlay/Banner");
+    const Bounds banner = BoundsOf("HostOverlay/Banner");
     ExpectRect(banner, {(kPhone.x - 600 * s) / 2, 0, 600 * s, 90 * s});
     EXPECT_EQ(HitAt(Centre(banner)).rfind("HostOverlay/Banner", 0), 0u);
 
@@ -285,7 +285,7 @@ TEST_F(DesktopHostTest, RectangleBottomEdgeSitsAtTheSixthIntegerInPixels) {
         ASSERT_TRUE(Shown("HostOverlay/Rect"));
         const float s = GameScale();
         EXPECT_FLOAT_EQ(Find("HostOverlay")->GetComponent<Canvas>()->ScaleFactor(), s);
-        ExpectRect(Bounds("HostOverlay/Rect"), {(c.screen.x - 600 * s) / 2, static_cast<float>(c.bottom), 600 * s, 500 * s});
+        ExpectRect(BoundsOf("HostOverlay/Rect"), {(c.screen.x - 600 * s) / 2, static_cast<float>(c.bottom), 600 * s, 500 * s});
 
         Host().Call(jo, "CloseBanner600_500_custom", {});
         EXPECT_FALSE(Shown("HostOverlay/Rect"));
@@ -300,7 +300,7 @@ TEST_F(DesktopHostTest, VideoCoversTheGameAndPaysOnceWhenClosedAfterTheCountdown
     Host().Call(jo, "BannerloadExpressAd_600_90", {});
     Host().Call(jo, "VRewardVideo", {});
     ASSERT_TRUE(Shown("HostOverlay/RewardVideo"));
-    const Rect banner = Bounds("HostOverlay/Banner");
+    const Bounds banner = BoundsOf("HostOverlay/Banner");
     for (Vec2 p : {Vec2{kPhone.x / 2, kPhone.y / 2}, Centre(banner), Vec2{5, kPhone.y - 5}})
         EXPECT_EQ(HitAt(p).rfind("HostOverlay/RewardVideo", 0), 0u) << p.x << "," << p.y;
     EXPECT_NE(TextAt("HostOverlay/RewardVideo/Countdown").find("Reward in 5 s"), std::string::npos);
@@ -382,7 +382,7 @@ TEST_F(DesktopHostTest, ToastShowsItsTextForTwoSecondsWithoutTakingTouches) {
     Host().Call(jo, "makeToast", {std::string("再次按下返回退出!")});
     ASSERT_TRUE(Shown("HostOverlay/Toast"));
     EXPECT_EQ(TextAt("HostOverlay/Toast/Text"), "再次按下返回退出!");
-    const Rect toast = Bounds("HostOverlay/Toast");
+    const Bounds toast = BoundsOf("HostOverlay/Toast");
     EXPECT_LT(toast.y + toast.h, kPhone.y / 3) << "near the bottom";
     EXPECT_GT(toast.y, 90 * GameScale()) << "clear of the banner";
     EXPECT_EQ(HitAt(Centre(toast)), "Canvas/Backdrop");
@@ -399,12 +399,12 @@ TEST_F(DesktopHostTest, ANewToastReplacesTheShownOneAndStartsItsOwnTime) {
     Host().Call(jo, "makeToast", {std::string("first")});
     Seconds(1.5f);
     Host().Call(jo, "makeToast", {std::string("a second, longer toast")});
-    const float width = Bounds("HostOverlay/Toast").w;
+    const float width = BoundsOf("HostOverlay/Toast").w;
     Seconds(1.0f);
     ASSERT_TRUE(Shown("HostOverlay/Toast"));
     EXPECT_EQ(TextAt("HostOverlay/Toast/Text"), "a second, longer toast");
     Host().Call(jo, "makeToast", {std::string("x")});
-    EXPECT_LT(Bounds("HostOverlay/Toast").w, width) << "the notice fits its text";
+    EXPECT_LT(BoundsOf("HostOverlay/Toast").w, width) << "the notice fits its text";
     Seconds(2.1f);
     EXPECT_FALSE(Shown("HostOverlay/Toast"));
 }
@@ -430,7 +430,7 @@ TEST_F(DesktopHostTest, OverlayAndItsCardsSurviveASceneLoad) {
     EXPECT_TRUE(Shown("HostOverlay/Banner"));
     EXPECT_TRUE(Shown("HostOverlay/RewardVideo"));
     EXPECT_FLOAT_EQ(GameScale(), 1.25f);
-    ExpectRect(Bounds("HostOverlay/Banner"), {(kPhone.x - 600 * 1.25f) / 2, 0, 600 * 1.25f, 90 * 1.25f});
+    ExpectRect(BoundsOf("HostOverlay/Banner"), {(kPhone.x - 600 * 1.25f) / 2, 0, 600 * 1.25f, 90 * 1.25f});
 
     // The video keeps counting across the load, and pays the object of that name now.
     Seconds(4);

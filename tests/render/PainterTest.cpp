@@ -49,7 +49,7 @@ protected:
         SDL_GetRGBA(p, surface_->format, &c.r, &c.g, &c.b, &c.a);
         return c;
     }
-    static void Quad(std::vector<Vertex>& v, Rect r, Color c) {
+    static void Quad(std::vector<Vertex>& v, Bounds r, Color c) {
         v = {{{r.x, r.y}, c, {0, 0}}, {{r.x, r.Top()}, c, {0, 1}}, {{r.Right(), r.Top()}, c, {1, 1}}, {{r.Right(), r.y}, c, {1, 0}}};
     }
     std::unique_ptr<SdlLibraries> libs_;
@@ -66,7 +66,7 @@ TEST_F(Painting, PicturesAndColoursLandInTheirRectanglesClippedToTheMask) {
     std::vector<Vertex> v;
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     // A picture larger than the clip: only the clipped part shows, and all of it is the picture.
-    p.SetClip(Rect{20, 20, 40, 40});
+    p.SetClip(Bounds{20, 20, 40, 40});
     Quad(v, {0, 0, 100, 100}, Color::White());
     p.DrawTriangles(&red, v, idx);
     p.SetClip(std::nullopt);

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "platform/Runtime.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/scene/LoadError.h"
+#include "platform/ui/EngineComponents.h"
+#include "platform/assets/LoadError.h"
 
 namespace fs = std::filesystem;
 

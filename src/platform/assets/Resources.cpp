@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/LoadError.h"
+#include "platform/assets/LoadError.h"
 #include "platform/services/Log.h"
 
 namespace engine {

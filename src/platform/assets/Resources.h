@@ -11,7 +11,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/scene/Math.h"
+#include "platform/base/Math.h"
+#include "platform/services/Audio.h"
 
 namespace engine {
 
@@ -29,11 +30,6 @@ struct Sprite {
     Vec2 Size() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit}; }
 };
 
-struct AudioClip {
-    std::string name;
-    std::filesystem::path file;
-};
-
 // An object tree definition (a template file, or an object of a scene file used as one),
 // copied into the scene on request.
 struct Template {
@@ -44,7 +40,6 @@ struct Template {
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;
-using AudioClipPtr = std::shared_ptr<const AudioClip>;
 using TemplatePtr = std::shared_ptr<const Template>;
 
 class Resources {

@@ -38,10 +38,12 @@ void HostBridge::DeliverMessages(Scene& scene) {
             Log::Warning("host message " + m.method + ": no active object named '" + m.object + "'");
             continue;
         }
-        RunGuarded("host message " + m.method, [&] {
-            if (!ComponentRegistry::CallMethod(*target, m.method, m.text))
-                Log::Warning("host message " + m.method + ": '" + m.object + "' has no such method");
-        });
+        // Every enabled component that offers the method hears it; a fault in one is its own.
+        const auto targets = ComponentRegistry::MethodTargets(*target, m.method);
+        if (targets.empty()) Log::Warning("host message " + m.method + ": '" + m.object + "' has no enabled component with such a method");
+        for (const auto& t : targets)
+            if (Component* c = t.component.get())
+                RunGuardedLazy([&] { t.method->call(*c, m.text); }, [&] { return "host message " + m.method + " to " + target->Path(); });
     }
 }
 

@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/scene/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // The main camera. The interface is drawn in screen space, so world coordinates are screen
 // pixels (origin bottom-left, y up) and the conversion keeps the point; depth is always 0.
 // Game code converts through here so that a later perspective camera changes one place.
-#include "platform/scene/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 

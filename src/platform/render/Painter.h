@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/assets/Resources.h"
-#include "platform/scene/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 
@@ -42,7 +42,7 @@ public:
     virtual ~Painter() = default;
     virtual Vec2 TargetSize() const = 0;
     // Drawing is clipped to this screen rectangle until the next call; nullopt clips nothing.
-    virtual void SetClip(const std::optional<Rect>& screenRect) = 0;
+    virtual void SetClip(const std::optional<Bounds>& screenRect) = 0;
     // Triangles; sprite null draws flat colour.
     virtual void DrawTriangles(const Sprite* sprite, std::span<const Vertex> vertices, std::span<const int> indices) = 0;
     virtual void DrawText(const TextDrawing& text) = 0;

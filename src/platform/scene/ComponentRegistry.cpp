@@ -1,10 +1,8 @@
 #include "platform/scene/ComponentRegistry.h"
 
-#include "platform/json/JsonMapper.h"
 #include "platform/scene/Scene.h"
 
 #include <cstdio>
-#include <sstream>
 
 namespace engine {
 
@@ -35,20 +33,26 @@ std::unique_ptr<Component> ComponentRegistry::Create(const ComponentType& type) 
     return c;
 }
 
-bool ComponentRegistry::CallMethod(Object& object, std::string_view method, const std::string& argument) {
+std::vector<ComponentRegistry::MethodTarget> ComponentRegistry::MethodTargets(const Object& object, std::string_view method) {
+    std::vector<MethodTarget> out;
     for (const auto& c : object.Components()) {
         const ComponentType* t = c->Type();
-        if (!t) continue;
-        if (auto it = t->methods.find(method); it != t->methods.end()) {
-            it->second.call(*c, argument);
-            return true;
-        }
+        if (!t || !c->IsActiveAndEnabled()) continue;
+        if (auto it = t->methods.find(method); it != t->methods.end()) out.push_back({Ref<Component>(c.get()), &it->second});
     }
-    return false;
+    return out;
+}
+
+int ComponentRegistry::CallMethod(Object& object, std::string_view method, const std::string& argument) {
+    // Taken before the first call, so that what a call adds or removes does not change who
+    // hears this one.
+    const auto targets = MethodTargets(object, method);
+    for (const auto& t : targets)
+        if (Component* c = t.component.get()) t.method->call(*c, argument);
+    return static_cast<int>(targets.size());
 }
 
 std::function<void()> ComponentRegistry::BindMethod(Object& object, std::string_view method) {
-    // "Type.Method" picks the component; a bare name takes the first that offers it.
     std::string_view typeName;
     if (auto dot = method.find('.'); dot != std::string_view::npos) {
         typeName = method.substr(0, dot);
@@ -93,41 +97,6 @@ Color ParseColor(const nlohmann::json& j, const LoadContext& ctx) {
     ctx.Fail("expected a colour (#rrggbb, #rrggbbaa or [r, g, b, a])");
 }
 
-namespace {
-// Finds the definition of the object at a path in a file's JSON, mirroring the object tree.
-const nlohmann::json* FindNode(const nlohmann::json& doc, std::string_view path, bool isTemplate) {
-    const nlohmann::json* cur = nullptr;
-    std::vector<std::string> parts;
-    std::string p(path);
-    std::stringstream ss(p);
-    for (std::string part; std::getline(ss, part, '/');)
-        if (!part.empty()) parts.push_back(part);
-    std::size_t i = 0;
-    if (isTemplate) {
-        cur = &doc;
-    } else {
-        if (parts.empty() || !doc.contains("objects")) return nullptr;
-        for (const auto& o : doc["objects"])
-            if (o.value("name", "") == parts[0]) {
-                cur = &o;
-                break;
-            }
-        i = 1;
-    }
-    for (; cur && i < parts.size(); ++i) {
-        const nlohmann::json* next = nullptr;
-        if (cur->contains("children"))
-            for (const auto& ch : (*cur)["children"])
-                if (ch.value("name", "") == parts[i]) {
-                    next = &ch;
-                    break;
-                }
-        cur = next;
-    }
-    return cur;
-}
-}  // namespace
-
 void FieldTraits<TemplatePtr>::Read(const nlohmann::json& j, LoadContext& ctx, TemplatePtr& out) {
     if (j.is_string()) {
         out = ctx.GetResources().LoadTemplate(j.get<std::string>());
@@ -136,11 +105,12 @@ void FieldTraits<TemplatePtr>::Read(const nlohmann::json& j, LoadContext& ctx, T
     }
     if (j.is_object() && j.contains("object") && j["object"].is_string() && ctx.document) {
         const std::string path = j["object"].get<std::string>();
-        const nlohmann::json* node = FindNode(*ctx.document, path, ctx.isTemplate);
+        std::string source;
+        const nlohmann::json* node = ctx.FindDefinition(path, &source);
         if (!node) ctx.Fail("no object at path '" + path + "' to use as a template");
         auto t = std::make_shared<Template>();
         t->name = path;
-        t->source = ctx.Source();
+        t->source = source;
         t->document = ctx.documentOwner;
         t->node = node;
         out = t;
@@ -155,11 +125,11 @@ void ReadReference(const nlohmann::json& j, LoadContext& ctx,
     if (!j.is_string()) ctx.Fail("expected an object path");
     Object* from = ctx.CurrentObject();
     const std::string path = j.get<std::string>();
-    const std::string place = ctx.objectDescription();
+    const std::string place = ctx.Source() + ": " + ctx.objectDescription();
     ctx.Defer([&ctx, from, path, place, assign = std::move(assign)] {
         Object* o = ctx.Resolve(path, from);
-        if (!o) throw LoadError(ctx.Source() + ": " + place + ": no object at path '" + path + "'");
-        assign(*o, ctx.Source() + ": " + place + ": object '" + path + "'");
+        if (!o) throw LoadError(place + ": no object at path '" + path + "'");
+        assign(*o, place + ": object '" + path + "'");
     });
 }
 
@@ -172,12 +142,12 @@ void FieldTraits<Event>::Read(const nlohmann::json& j, LoadContext& ctx, Event& 
             ctx.Fail("a binding is {\"target\": path, \"method\": name}");
         const std::string target = b["target"].get<std::string>();
         const std::string method = b["method"].get<std::string>();
-        const std::string place = ctx.objectDescription();
+        const std::string place = ctx.Source() + ": " + ctx.objectDescription();
         ctx.Defer([&ctx, &out, from, target, method, place] {
             Object* o = ctx.Resolve(target, from);
-            if (!o) throw LoadError(ctx.Source() + ": " + place + ": no object at path '" + target + "'");
+            if (!o) throw LoadError(place + ": no object at path '" + target + "'");
             auto fn = ComponentRegistry::BindMethod(*o, method);
-            if (!fn) throw LoadError(ctx.Source() + ": " + place + ": no component of '" + target + "' has a method '" + method + "'");
+            if (!fn) throw LoadError(place + ": no component of '" + target + "' has a method '" + method + "'");
             out.AddListener(std::move(fn));
         });
     }
@@ -192,6 +162,42 @@ std::string LoadContext::objectDescription() const {
 }
 
 void LoadContext::Fail(const std::string& message) const { throw LoadError(source_ + ": " + objectDescription() + ": " + message); }
+
+const nlohmann::json* LoadContext::FindDefinition(std::string_view path, std::string* source) const {
+    if (!document) return nullptr;
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0; start <= path.size();) {
+        const auto slash = path.find('/', start);
+        const auto part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (!part.empty()) parts.push_back(part);
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    std::string from = documentSource.empty() ? source_ : documentSource;
+    auto named = [](const nlohmann::json& list, std::string_view name) -> const nlohmann::json* {
+        if (!list.is_array()) return nullptr;
+        for (const auto& o : list)
+            if (o.is_object() && o.contains("name") && o["name"].is_string() && o["name"].get_ref<const std::string&>() == name) return &o;
+        return nullptr;
+    };
+    const nlohmann::json* cur = nullptr;
+    std::size_t i = 0;
+    if (isTemplate) {
+        cur = document;
+    } else {
+        if (parts.empty() || !document->contains("objects")) return nullptr;
+        cur = named((*document)["objects"], parts[0]);
+        i = 1;
+    }
+    for (;; ++i) {
+        if (!cur) return nullptr;
+        if (auto it = includedFrom.find(cur); it != includedFrom.end()) from = it->second;
+        if (i >= parts.size()) break;
+        cur = cur->contains("children") ? named((*cur)["children"], parts[i]) : nullptr;
+    }
+    if (source) *source = from;
+    return cur;
+}
 
 void LoadContext::RunDeferred() {
     // Deferred steps may add more (a template copied while resolving); run until none are left.
@@ -222,16 +228,6 @@ Object* LoadContext::Resolve(std::string_view path, Object* from) const {
         if (r->Name() == first) return r->Find(rest);
     if (scene_) return scene_->Find(path);
     return nullptr;
-}
-
-// ---- JSON files ---------------------------------------------------------------------------
-
-nlohmann::json ParseJsonFile(const std::filesystem::path& file, const std::string& displayName) {
-    try {
-        return ReadJsonFile(file, displayName);
-    } catch (const JsonError& e) {
-        throw LoadError(e.what());
-    }
 }
 
 }  // namespace engine

@@ -15,9 +15,9 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/LoadContext.h"
-#include "platform/scene/Math.h"
+#include "platform/base/Math.h"
 #include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace engine {
 
@@ -33,6 +33,7 @@ struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     int startOrder = 0;
+    bool onePerObject = false;  // a second one added in code is the first one
     std::function<std::unique_ptr<Component>()> create;
     std::map<std::string, FieldInfo, std::less<>> fields;
     std::map<std::string, MethodInfo, std::less<>> methods;
@@ -57,9 +58,18 @@ public:
     // The start steps of a scene run by ascending order, then in tree order.
     void SetStartOrder(std::string_view name, int order);
     std::unique_ptr<Component> Create(const ComponentType& type) const;
-    // Calls a registered method by name on the first component of the object that has it.
-    // Returns false when no component of the object offers it.
-    static bool CallMethod(Object& object, std::string_view method, const std::string& argument);
+    // The components of the object that offer a registered method by that name and are
+    // enabled, in their order on the object.
+    struct MethodTarget {
+        Ref<Component> component;
+        const MethodInfo* method;
+    };
+    static std::vector<MethodTarget> MethodTargets(const Object& object, std::string_view method);
+    // Calls the method on every one of them; returns how many there were. A fault in one
+    // call ends the whole call, as in any handler.
+    static int CallMethod(Object& object, std::string_view method, const std::string& argument);
+    // "Type.Method" binds the method of the first component of that type; a bare name the
+    // first component that offers it.
     static std::function<void()> BindMethod(Object& object, std::string_view method);
 
 private:
@@ -125,6 +135,10 @@ public:
     }
     TypeBuilder& StartOrder(int order) {
         t_.startOrder = order;
+        return *this;
+    }
+    TypeBuilder& OnePerObject() {
+        t_.onePerObject = true;
         return *this;
     }
 

@@ -3,13 +3,14 @@
 // messages), the resources, and a way to resolve references to other objects once the whole
 // file has been built.
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/LoadError.h"
+#include "platform/assets/LoadError.h"
 
 namespace engine {
 
@@ -22,7 +23,10 @@ public:
     LoadContext(std::string source, Resources& resources, Scene* scene)
         : source_(std::move(source)), resources_(resources), scene_(scene) {}
 
+    // The file being read now: the scene file, or the file it includes that holds the
+    // object being read.
     const std::string& Source() const { return source_; }
+    void SetSource(std::string source) { source_ = std::move(source); }
     Resources& GetResources() const { return resources_; }
     Scene* GetScene() const { return scene_; }
 
@@ -46,6 +50,12 @@ public:
     bool isTemplate = false;
     const nlohmann::json* document = nullptr;
     std::shared_ptr<const nlohmann::json> documentOwner;
+    std::string documentSource;  // the file of document itself
+    // The objects of document that came from included files, with the file each came from.
+    std::map<const nlohmann::json*, std::string> includedFrom;
+    // The definition of the object at a path of document (as Resolve reads paths that start
+    // at the file's root), and the file it was written in; null when there is none.
+    const nlohmann::json* FindDefinition(std::string_view path, std::string* source) const;
     std::string objectDescription() const;
 
 private:

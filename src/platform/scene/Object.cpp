@@ -1,7 +1,12 @@
 #include "platform/scene/Object.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Fault.h"
 #include "platform/time/Routines.h"
@@ -33,26 +38,36 @@ void Object::SetActive(bool active) {
 }
 
 void Object::Activation(bool nowActive) {
-    for (std::size_t i = 0; i < components_.size(); ++i) ComponentActivation(*components_[i], nowActive);
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        if (children_[i]->active_) children_[i]->Activation(nowActive);
+    // The steps run here may add, remove, move or switch off components and children (a
+    // creation step that moves its own object elsewhere); the walk goes over what was there
+    // when it began, and each one only while its state is still the one being spread.
+    std::vector<Ref<Component>> components;
+    std::vector<Ref<Object>> children;
+    for (const auto& c : components_) components.emplace_back(c.get());
+    for (const auto& ch : children_) children.emplace_back(ch.get());
+    for (const auto& ref : components) {
+        Component* c = ref.get();
+        if (c && c->object_ == this && scene_ && ActiveInHierarchy() == nowActive) ComponentActivation(*c, nowActive);
+    }
+    for (const auto& ref : children) {
+        Object* ch = ref.get();
+        if (ch && ch->scene_ == scene_ && scene_ && ch->ActiveInHierarchy() == nowActive) ch->Activation(nowActive);
+    }
 }
 
 void Object::ComponentActivation(Component& c, bool nowActive) {
     if (c.destroyed_) return;
     if (nowActive) {
+        if (pendingDestroy_) return;
         if (!c.awoken_) {
             c.awoken_ = true;
             RunGuardedLazy([&c] { c.Awake(); }, [this] { return "creation step of " + Path(); });
             // Awake may have deactivated or destroyed the object; nothing more then.
-            if (!ActiveInHierarchy() || c.destroyed_) return;
+            if (!ActiveInHierarchy() || c.destroyed_ || pendingDestroy_) return;
         }
-        if (c.enabled_) {
-            RunGuardedLazy([&c] { c.OnEnable(); }, [this] { return "enabling " + Path(); });
-            if (!c.started_ && scene_) scene_->QueueStart(&c);
-        }
+        if (c.enabled_) c.RunEnable();
     } else {
-        if (c.enabled_ && c.awoken_) RunGuardedLazy([&c] { c.OnDisable(); }, [this] { return "disabling " + Path(); });
+        c.RunDisable();
         c.StopAllRoutines();
     }
 }
@@ -145,6 +160,45 @@ Object* Object::Find(std::string_view path) const {
     return const_cast<Object*>(cur);
 }
 
+Object& Object::FindOrFail(std::string_view path) const {
+    if (Object* o = Find(path)) return *o;
+    // Name the deepest object that is there, so that a misspelt level stands out.
+    std::string_view rest = path;
+    const Object* cur = this;
+    std::string_view missing;
+    while (!rest.empty()) {
+        const auto slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (part.empty()) continue;
+        const Object* next = cur->Find(part);
+        if (!next) {
+            missing = part;
+            break;
+        }
+        cur = next;
+    }
+    std::string message = "'" + Path() + "' has no object at '" + std::string(path) + "'";
+    if (cur != this) message += " ('" + cur->Path() + "' has no child '" + std::string(missing) + "')";
+    throw Fault(message);
+}
+
+namespace {
+// The registered name of a component class, or its C++ name for one never registered.
+std::string ComponentName(std::type_index type) {
+    if (const ComponentType* t = ComponentRegistry::Instance().FindByType(type)) return t->name;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+}  // namespace
+
+void Object::FailNoComponent(std::string_view path, std::type_index type) const {
+    const Object& o = *Find(path);
+    throw Fault("'" + o.Path() + "' has no " + ComponentName(type) + " component" +
+                (path.empty() ? std::string() : " (looked up from '" + Path() + "' as '" + std::string(path) + "')"));
+}
+
 std::string Object::Path() const {
     std::string p = name_;
     for (const Object* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
@@ -152,6 +206,10 @@ std::string Object::Path() const {
 }
 
 Component* Object::AddComponent(std::unique_ptr<Component> c) {
+    if (!c->type_) c->type_ = ComponentRegistry::Instance().FindByType(typeid(*c));
+    if (c->type_ && c->type_->onePerObject)
+        for (const auto& existing : components_)
+            if (existing->type_ == c->type_ && !existing->destroyed_) return existing.get();
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
@@ -167,8 +225,28 @@ RectTransform& Component::Rect() const { return object_->Rect(); }
 
 const std::string& Component::Name() const { return object_->Name(); }
 
+std::string Component::Describe() const { return object_ ? object_->Path() : std::string("a component without an object"); }
+
+Object& Component::FindOrFail(std::string_view path) const {
+    if (!object_) throw Fault("a component without an object has no object at '" + std::string(path) + "'");
+    return object_->FindOrFail(path);
+}
+
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->ActiveInHierarchy();
+}
+
+void Component::RunEnable() {
+    if (live_ || destroyed_) return;
+    live_ = true;
+    RunGuardedLazy([this] { OnEnable(); }, [this] { return "enabling " + Describe(); });
+    if (!started_ && object_ && object_->scene_) object_->scene_->QueueStart(this);
+}
+
+void Component::RunDisable() {
+    if (!live_) return;
+    live_ = false;
+    RunGuardedLazy([this] { OnDisable(); }, [this] { return "disabling " + Describe(); });
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -176,21 +254,28 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!object_ || !object_->scene_ || !object_->ActiveInHierarchy() || !awoken_) return;
     if (enabled) {
-        OnEnable();
-        if (!started_) object_->scene_->QueueStart(this);
+        if (!object_->pendingDestroy_) RunEnable();
     } else {
-        OnDisable();
+        RunDisable();
     }
 }
 
-void Component::StartRoutine(Routine routine) { Runtime::Current().GetRoutines().Start(this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    Ref<Component> self(this);
+    return Runtime::Current().GetRoutines().Start(this, std::move(routine), [self] {
+        return self ? self->Describe() : std::string("a destroyed component");
+    });
+}
 
 void Component::StopAllRoutines() {
     if (Runtime::HasCurrent()) Runtime::Current().GetRoutines().StopAll(this);
 }
 
 void Component::Invoke(std::string name, float delay, std::function<void()> fn) {
-    Runtime::Current().GetTimers().Add(this, std::move(name), delay, std::move(fn));
+    Ref<Component> self(this);
+    Runtime::Current().GetTimers().Add(this, std::move(name), delay, std::move(fn), [self] {
+        return self ? self->Describe() : std::string("a destroyed component");
+    });
 }
 
 void Component::CancelInvoke(std::string_view name) { Runtime::Current().GetTimers().Cancel(this, name); }

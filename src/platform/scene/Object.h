@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace engine {
 
@@ -40,14 +41,30 @@ public:
     Object* AddChild(std::unique_ptr<Object> child);  // appends, keeping local values
 
     // Slash-separated path of child names below this object; the first match wins at each
-    // level, inactive children included. An empty path is this object.
+    // level, inactive children included, objects marked for destruction passed by. An empty
+    // path is this object.
     Object* Find(std::string_view path) const;
+    // The same for game code that cannot go on without the object: a path that leads
+    // nowhere raises a Fault naming this object and the path, which ends the handler with a
+    // log line. FindOrFail<T> also needs a component T (enabled or not) on the object found.
+    Object& FindOrFail(std::string_view path) const;
+    template <class T>
+    T& FindOrFail(std::string_view path) const;
     std::string Path() const;  // from the scene root, e.g. "Canvas/GamePanel/UI"
+
+    // Where a root object draws and takes touches among the scene's roots: higher is on top;
+    // equal orders keep the order the roots joined in. The host's overlay draws at
+    // Scene::kOverlaySortOrder. Only roots use it.
+    int SortOrder() const { return sortOrder_; }
+    void SetSortOrder(int order) { sortOrder_ = order; }
 
     template <class T>
     T* GetComponent() const;
     template <class T>
     T* GetComponentInChildren() const;  // this object first, then depth-first
+    // A component added in code gets its registered type (start order, methods) as one read
+    // from a file does. Adding a kind of which an object holds at most one (a visibility
+    // group) where there is one already returns the one there.
     template <class T>
     T* AddComponent();
     Component* AddComponent(std::unique_ptr<Component> c);
@@ -62,10 +79,12 @@ private:
     void Attach(Scene* scene);                // called when the subtree joins a live scene
     void Activation(bool nowActive);          // propagate a change of activeInHierarchy
     void ComponentActivation(Component& c, bool nowActive);
+    [[noreturn]] void FailNoComponent(std::string_view path, std::type_index type) const;
 
     std::string name_;
     bool active_ = true;
     bool pendingDestroy_ = false;
+    int sortOrder_ = 0;
     RectTransform rect_{this};
     Object* parent_ = nullptr;
     Scene* scene_ = nullptr;
@@ -94,8 +113,22 @@ T* Object::AddComponent() {
 }
 
 template <class T>
+T& Object::FindOrFail(std::string_view path) const {
+    Object& o = FindOrFail(path);
+    if (T* t = o.GetComponent<T>()) return *t;
+    FailNoComponent(path, typeid(T));
+}
+
+template <class T>
 T* Component::GetComponent() const {
     return object_ ? object_->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+T& Component::FindOrFail(std::string_view path) const {
+    Object& o = FindOrFail(path);
+    if (T* t = o.GetComponent<T>()) return *t;
+    object_->FailNoComponent(path, typeid(T));
 }
 
 }  // namespace engine

@@ -4,31 +4,31 @@
 
 namespace engine {
 
-Rect RectTransform::ParentRect() const {
+Bounds RectTransform::ParentRect() const {
     const Object* parent = owner_ ? owner_->Parent() : nullptr;
     if (!parent) return {};
     return parent->Rect().LocalRect();
 }
 
 Vec2 RectTransform::Size() const {
-    const Rect pr = ParentRect();
+    const Bounds pr = ParentRect();
     return {sizeDelta.x + (anchorMax.x - anchorMin.x) * pr.w,
             sizeDelta.y + (anchorMax.y - anchorMin.y) * pr.h};
 }
 
 void RectTransform::SetSize(Vec2 size) {
-    const Rect pr = ParentRect();
+    const Bounds pr = ParentRect();
     sizeDelta = {size.x - (anchorMax.x - anchorMin.x) * pr.w,
                  size.y - (anchorMax.y - anchorMin.y) * pr.h};
 }
 
-Rect RectTransform::LocalRect() const {
+Bounds RectTransform::LocalRect() const {
     const Vec2 s = Size();
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
 Vec2 RectTransform::AnchorReference() const {
-    const Rect pr = ParentRect();
+    const Bounds pr = ParentRect();
     const Vec2 lo{pr.x + anchorMin.x * pr.w, pr.y + anchorMin.y * pr.h};
     const Vec2 hi{pr.x + anchorMax.x * pr.w, pr.y + anchorMax.y * pr.h};
     // The pivot sits at the same fraction of the anchor box as of the object itself.
@@ -40,7 +40,7 @@ Vec2 RectTransform::LocalPosition() const { return AnchorReference() + anchoredP
 void RectTransform::SetLocalPosition(Vec2 p) { anchoredPosition = p - AnchorReference(); }
 
 void RectTransform::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
-    const Rect pr = ParentRect();
+    const Bounds pr = ParentRect();
     const Vec2 lo{pr.x + anchorMin.x * pr.w + offsetMin.x, pr.y + anchorMin.y * pr.h + offsetMin.y};
     const Vec2 hi{pr.x + anchorMax.x * pr.w + offsetMax.x, pr.y + anchorMax.y * pr.h + offsetMax.y};
     SetSize({hi.x - lo.x, hi.y - lo.y});
@@ -66,7 +66,7 @@ void RectTransform::SetWorldPosition(Vec2 world) {
 }
 
 void RectTransform::WorldCorners(Vec2 out[4]) const {
-    const Rect r = LocalRect();
+    const Bounds r = LocalRect();
     const Affine m = LocalToWorld();
     out[0] = m.Apply({r.x, r.y});
     out[1] = m.Apply({r.x, r.Top()});
@@ -74,7 +74,7 @@ void RectTransform::WorldCorners(Vec2 out[4]) const {
     out[3] = m.Apply({r.Right(), r.y});
 }
 
-Rect RectTransform::WorldBounds() const {
+Bounds RectTransform::WorldBounds() const {
     Vec2 c[4];
     WorldCorners(c);
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;

@@ -4,7 +4,7 @@
 // rectangle), a position of the pivot relative to the anchors, a size, a scale and a rotation
 // about z. Local coordinates have y growing upwards; "local position" is the pivot's position
 // relative to the parent's pivot, in the parent's units.
-#include "platform/scene/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ public:
     float rotation = 0;  // degrees, counter-clockwise about z
 
     // The object's rectangle in its own local space (the pivot at the origin).
-    Rect LocalRect() const;
+    Bounds LocalRect() const;
     Vec2 Size() const;
     void SetSize(Vec2 size);  // keeps the anchors, changes sizeDelta
 
@@ -44,10 +44,10 @@ public:
     void SetWorldPosition(Vec2 world);
     // Corners in world space: bottom-left, top-left, top-right, bottom-right.
     void WorldCorners(Vec2 out[4]) const;
-    Rect WorldBounds() const;
+    Bounds WorldBounds() const;
 
 private:
-    Rect ParentRect() const;
+    Bounds ParentRect() const;
     Vec2 AnchorReference() const;  // where anchoredPosition (0,0) puts the pivot, in parent space
     Object* owner_;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/services/Log.h"
+
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/services/Fault.h"
 
@@ -51,6 +53,7 @@ void Scene::SetOverlay(std::unique_ptr<Object> overlay) {
     if (overlay_) DestroyNow(std::move(overlay_));
     overlay_ = std::move(overlay);
     if (!overlay_) return;
+    if (overlay_->SortOrder() == 0) overlay_->SetSortOrder(kOverlaySortOrder);
     overlay_->Attach(this);
     if (overlay_->ActiveSelf()) overlay_->Activation(true);
 }
@@ -62,7 +65,8 @@ std::vector<Object*> Scene::Roots() const {
         if (!r->pendingDestroy_) out.push_back(r.get());
     for (const auto& r : kept_)
         if (!r->pendingDestroy_) out.push_back(r.get());
-    if (overlay_) out.push_back(overlay_.get());
+    if (overlay_ && !overlay_->pendingDestroy_) out.push_back(overlay_.get());
+    std::stable_sort(out.begin(), out.end(), [](const Object* a, const Object* b) { return a->SortOrder() < b->SortOrder(); });
     return out;
 }
 
@@ -113,7 +117,10 @@ void Scene::Destroy(Component* component) {
 
 void Scene::KeepAcrossLoads(Object* object) {
     if (!object) return;
-    while (object->Parent()) object = object->Parent();
+    if (object->Parent()) {
+        Log::Error("keep across loads: '" + object->Path() + "' is not a root object; only roots are kept (it stays in its scene)");
+        return;
+    }
     for (auto it = roots_.begin(); it != roots_.end(); ++it)
         if (it->get() == object) {
             kept_.push_back(std::move(*it));
@@ -143,7 +150,7 @@ void Scene::RunStartSteps() {
         });
         for (auto& ref : batch) {
             Component* c = ref.get();
-            if (!c || c->started_ || c->destroyed_) continue;
+            if (!c || c->started_ || c->destroyed_ || c->object_->pendingDestroy_) continue;
             if (!c->IsActiveAndEnabled()) continue;  // queued again when it is switched on
             c->started_ = true;
             RunGuardedLazy([c] { c->Start(); }, [c] { return "start step of " + c->GetObject()->Path(); });
@@ -160,7 +167,7 @@ void Scene::RunUpdates() {
         });
     for (auto& ref : live) {
         Component* c = ref.get();
-        if (c && c->IsActiveAndEnabled())
+        if (c && c->IsActiveAndEnabled() && !c->object_->pendingDestroy_)
             RunGuardedLazy([c] { c->Update(); }, [c] { return "update of " + c->GetObject()->Path(); });
     }
 }
@@ -182,17 +189,18 @@ std::unique_ptr<Object> Scene::Detach(Object* object) {
     return nullptr;
 }
 
+void Scene::TearDown(Component& c) {
+    if (c.destroyed_) return;
+    c.RunDisable();
+    c.StopAllRoutines();
+    if (c.awoken_) RunGuardedLazy([&c] { c.OnDestroy(); }, [&c] { return "destroy step of " + c.Describe(); });
+    c.destroyed_ = true;
+}
+
 void Scene::DestroyNow(std::unique_ptr<Object> object) {
     if (!object) return;
-    const bool active = object->ActiveInHierarchy();
-    Walk(*object, [&](Object& o) {
-        for (const auto& c : o.components_) {
-            if (c->destroyed_) continue;
-            if (active && o.ActiveInHierarchy() && c->enabled_ && c->awoken_) c->OnDisable();
-            c->StopAllRoutines();
-            if (c->awoken_) c->OnDestroy();
-            c->destroyed_ = true;
-        }
+    Walk(*object, [](Object& o) {
+        for (const auto& c : o.components_) TearDown(*c);
     });
     object.reset();
 }
@@ -203,12 +211,8 @@ void Scene::FlushDestroyed() {
     for (auto& ref : comps) {
         Component* c = ref.get();
         if (!c || c->destroyed_) continue;
-        Object* o = c->object_;
-        if (o->ActiveInHierarchy() && c->enabled_ && c->awoken_) c->OnDisable();
-        c->StopAllRoutines();
-        if (c->awoken_) c->OnDestroy();
-        c->destroyed_ = true;
-        auto& list = o->components_;
+        TearDown(*c);
+        auto& list = c->object_->components_;
         list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }
     auto objs = std::move(destroyObjects_);

@@ -26,9 +26,13 @@ public:
     // Adds the roots of a file; their creation steps run once all of them are in the scene,
     // so that a creation step finds every object of the file.
     void AddRoots(std::vector<std::unique_ptr<Object>> roots);
-    // Roots in draw order: the scene's own, then those kept across loads, then the overlay.
+    // Roots in draw order (the last on top): by sort order, and where orders are equal the
+    // scene's own roots, then those kept across loads, then the overlay. Roots marked for
+    // destruction are left out.
     std::vector<Object*> Roots() const;
-    // A top layer drawn over everything else (the host's ad cards); kept across loads.
+    // The host's ad cards: kept across loads, drawn at kOverlaySortOrder unless it was given
+    // another sort order, so above the scene's roots and the kept ones by default.
+    static constexpr int kOverlaySortOrder = 1000;
     void SetOverlay(std::unique_ptr<Object> overlay);
     Object* Overlay() const { return overlay_.get(); }
 
@@ -41,7 +45,8 @@ public:
     // Destruction takes effect at the end of the frame.
     void Destroy(Object* object);
     void Destroy(Component* component);
-    // Keeps a root object (or the root above the given object) when another scene loads.
+    // Keeps a root object when another scene loads. Anything else is refused with a log line
+    // naming it: keeping the root above it would keep a whole interface by accident.
     void KeepAcrossLoads(Object* object);
     bool IsKeptAcrossLoads(const Object* object) const;
 
@@ -59,6 +64,9 @@ public:
 
 private:
     void DestroyNow(std::unique_ptr<Object> object);
+    // A component's last steps: disabled if it was live, its routines stopped, its destroy
+    // step if it was ever woken.
+    static void TearDown(Component& c);
     std::unique_ptr<Object> Detach(Object* object);
 
     std::string name_;

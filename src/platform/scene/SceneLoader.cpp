@@ -1,5 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <algorithm>
+
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/LoadContext.h"
 #include "platform/scene/Scene.h"
@@ -83,6 +85,9 @@ void ReadComponent(const json& j, Object& o, LoadContext& ctx) {
     const std::string typeName = j["type"].get<std::string>();
     const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
     if (!type) ctx.Fail("unknown component type '" + typeName + "'");
+    if (type->onePerObject)
+        for (const auto& existing : o.Components())
+            if (existing->Type() == type) ctx.Fail("a second " + typeName + "; an object has at most one");
     Component* c = o.AddComponent(ComponentRegistry::Instance().Create(*type));
     for (const auto& [key, v] : j.items()) {
         if (key == "type") continue;
@@ -108,6 +113,11 @@ void FillObject(const json& node, Object& o, LoadContext& ctx, int depth) {
         if (key == "active") {
             if (!v.is_boolean()) ctx.Fail("active is true or false");
             o.SetActive(v.get<bool>());
+        } else if (key == "sortOrder") {
+            if (o.Parent()) ctx.Fail("sortOrder orders root objects; this object is not one");
+            if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
+                ctx.Fail("sortOrder is an integer");
+            o.SetSortOrder(v.get<int>());
         } else if (key == "rect") {
             ReadRect(v, o.Rect(), ctx);
         } else if (key == "components") {
@@ -122,8 +132,28 @@ void FillObject(const json& node, Object& o, LoadContext& ctx, int depth) {
     }
 }
 
+// Puts back the file being read once the objects of an included file are built.
+class SourceScope {
+public:
+    SourceScope(LoadContext& ctx, const json& node) : ctx_(ctx), saved_(ctx.Source()) {
+        if (auto it = ctx.includedFrom.find(&node); it != ctx.includedFrom.end()) ctx.SetSource(it->second);
+    }
+    ~SourceScope() { ctx_.SetSource(std::move(saved_)); }
+    SourceScope(const SourceScope&) = delete;
+    SourceScope& operator=(const SourceScope&) = delete;
+
+private:
+    LoadContext& ctx_;
+    std::string saved_;
+};
+
 std::unique_ptr<Object> BuildObject(const json& node, Object* parent, LoadContext& ctx, int depth) {
     if (depth > 64) ctx.Fail("objects are nested too deeply");
+    const SourceScope scope(ctx, node);
+    if (node.is_object() && node.contains("include")) {
+        ctx.SetPlace(parent, "");
+        ctx.Fail("only scene files include other files");
+    }
     if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
         ctx.SetPlace(parent, "");
         ctx.Fail("every object needs a \"name\"");
@@ -152,18 +182,92 @@ std::unique_ptr<Object> BuildObject(const json& node, Object* parent, LoadContex
     return parent ? nullptr : std::move(owned);
 }
 
+// Replaces every {"include": NAME} entry of the object lists of a scene document with the
+// object its file holds, in place, so that the rest of the loader reads one document. Lists
+// are never resized here, so the addresses it records stay valid.
+class IncludeReader {
+public:
+    IncludeReader(const Resources& resources, LoadContext& ctx) : scenesDir_(resources.AssetsDir() / "Scenes"), ctx_(ctx) {}
+
+    void ReadScene(json& doc, const std::filesystem::path& file) {
+        open_.push_back(Canonical(file));
+        ReadList(doc["objects"], ctx_.Source(), "");
+        open_.pop_back();
+    }
+
+private:
+    static std::filesystem::path Canonical(const std::filesystem::path& p) {
+        std::error_code ec;
+        auto c = std::filesystem::weakly_canonical(p, ec);
+        return ec ? p.lexically_normal() : c;
+    }
+
+    [[noreturn]] static void Fail(const std::string& source, const std::string& parentPath, const std::string& message) {
+        throw LoadError(source + ": " + (parentPath.empty() ? std::string("the object list") : "object '" + parentPath + "'") + ": " +
+                        message);
+    }
+
+    void ReadList(json& list, const std::string& source, const std::string& parentPath) {
+        if (!list.is_array()) return;  // the builder reports the wrong shape, with its place
+        for (json& entry : list) ReadEntry(entry, source, parentPath);
+    }
+
+    void ReadEntry(json& entry, const std::string& source, const std::string& parentPath) {
+        if (!entry.is_object()) return;
+        std::string entrySource = source;
+        std::size_t opened = 0;
+        while (entry.is_object() && entry.contains("include")) {
+            const json& name = entry["include"];
+            if (!name.is_string() || entry.size() != 1) Fail(entrySource, parentPath, "an include is {\"include\": \"Folder/Name\"} and nothing else");
+            const std::string n = name.get<std::string>();
+            const std::filesystem::path file = scenesDir_ / (n + ".json");
+            const auto canonical = Canonical(file);
+            const auto root = Canonical(scenesDir_);
+            const auto [rootEnd, inside] = std::mismatch(root.begin(), root.end(), canonical.begin(), canonical.end());
+            if (!Resources::IsSafeName(n) || rootEnd != root.end())
+                Fail(entrySource, parentPath, "include '" + n + "' would leave the Scenes folder");
+            const std::string includedSource = "Scenes/" + n + ".json";
+            if (std::find(open_.begin(), open_.end(), canonical) != open_.end())
+                Fail(entrySource, parentPath, "include '" + n + "' is a cycle: " + includedSource + " is already being read");
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec)) Fail(entrySource, parentPath, "include '" + n + "': no file " + includedSource);
+            entry = ParseJsonFile(file, includedSource);
+            if (!entry.is_object()) throw LoadError(includedSource + ": an included file holds one object definition");
+            open_.push_back(canonical);
+            ++opened;
+            entrySource = includedSource;
+        }
+        if (entrySource != source) ctx_.includedFrom[&entry] = entrySource;
+        // The builder reports a missing or wrong name; here it only labels messages.
+        const std::string name = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : "?";
+        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        if (entry.contains("children")) ReadList(entry["children"], entrySource, path);
+        open_.resize(open_.size() - opened);
+    }
+
+    std::filesystem::path scenesDir_;
+    LoadContext& ctx_;
+    std::vector<std::filesystem::path> open_;  // the files being read, outermost first
+};
+
 }  // namespace
 
-void SceneLoader::LoadInto(Scene& scene, Resources& resources, const std::filesystem::path& file,
+void SceneLoader::LoadInto(Scene& scene, Resources& resources, const std::string& sceneName,
                            const std::function<void()>& beforeAttach) {
-    const std::string source = file.filename().string() == file.string() ? file.string()
-                               : (file.parent_path().filename() / file.filename()).string();
+    const std::filesystem::path file = resources.ScenePath(sceneName);
+    const std::string source = "Scenes/" + file.filename().string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) throw LoadError(source + ": no such scene file");
     auto doc = std::make_shared<json>(ParseJsonFile(file, source));
     LoadContext ctx(source, resources, &scene);
-    ctx.document = doc.get();
-    ctx.documentOwner = doc;
+    ctx.documentSource = source;
     if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array())
         throw LoadError(source + ": a scene file is {\"name\": ..., \"objects\": [...]}");
+    if (doc->contains("name") && (!(*doc)["name"].is_string() || (*doc)["name"].get<std::string>() != sceneName))
+        throw LoadError(source + ": \"name\" is the scene's name, '" + sceneName + "', as it is loaded");
+    IncludeReader(resources, ctx).ReadScene(*doc, file);
+    ctx.document = doc.get();
+    ctx.documentOwner = doc;
     std::vector<std::unique_ptr<Object>> roots;
     for (const auto& node : (*doc)["objects"]) {
         roots.push_back(BuildObject(node, nullptr, ctx, 0));
@@ -171,7 +275,7 @@ void SceneLoader::LoadInto(Scene& scene, Resources& resources, const std::filesy
     }
     ctx.RunDeferred();
     if (beforeAttach) beforeAttach();
-    scene.SetName(doc->value("name", file.stem().stem().string()));
+    scene.SetName(sceneName);
     scene.AddRoots(std::move(roots));
 }
 

@@ -1,12 +1,18 @@
 #pragma once
-// Audio sources with a volume, played through a backend (SDL_mixer on the desktop, a silent
-// one headless).
+// Sound output: clips played through a backend (SDL_mixer on the desktop, a silent one
+// headless). The component that plays a clip in the scene is ui/AudioSource.
+#include <filesystem>
 #include <memory>
-
-#include "platform/assets/Resources.h"
-#include "platform/scene/Component.h"
+#include <string>
 
 namespace engine {
+
+struct AudioClip {
+    std::string name;
+    std::filesystem::path file;
+};
+
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 class AudioBackend {
 public:
@@ -28,27 +34,6 @@ public:
 
 private:
     int next_ = 0;
-};
-
-class AudioSource : public Component {
-public:
-    AudioClipPtr clip;
-    bool loop = false;
-    bool playOnAwake = false;
-
-    float Volume() const { return volume_; }
-    void SetVolume(float v);
-    void Play();
-    void Stop();
-    bool IsPlaying() const;
-
-    void Start() override;
-    void OnDisable() override { Stop(); }
-    void OnDestroy() override { Stop(); }
-
-private:
-    float volume_ = 1;
-    int voice_ = -1;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/services/SdlAudio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 

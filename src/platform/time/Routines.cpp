@@ -2,15 +2,22 @@
 
 #include <algorithm>
 
-#include "platform/Runtime.h"
-#include "platform/scene/Component.h"
 #include "platform/services/Log.h"
 #include "platform/time/Clock.h"
 
 namespace engine {
 
-void Wait::await_suspend(Routine::Handle h) const noexcept {
-    h.promise().wakeAt = Runtime::Current().GetClock().Time() + seconds;
+void Wait::await_suspend(Routine::Handle h) const noexcept { h.promise().waitSeconds = seconds; }
+
+bool RoutineHandle::Running() const {
+    if (alive_.expired()) return false;
+    const auto* e = owner_->Find(id_);
+    return e && e->handle && !e->handle.done();
+}
+
+void RoutineHandle::Stop() {
+    if (alive_.expired()) return;
+    if (auto* e = owner_->Find(id_)) owner_->Stop(*e);
 }
 
 Routines::~Routines() { Clear(); }
@@ -21,22 +28,31 @@ void Routines::Clear() {
     entries_.clear();
 }
 
-bool Routines::Resume(Routine::Handle h) {
+Routines::Entry* Routines::Find(long long id) {
+    for (auto& e : entries_)
+        if (e.id == id && e.handle) return &e;
+    return nullptr;
+}
+
+bool Routines::Resume(Routine::Handle h, const std::function<std::string()>& describeOwner) {
     auto& p = h.promise();
     p.wakeAt = 0;
+    p.waitSeconds = -1;
     p.until = nullptr;
     p.nextFrame = false;
     const auto outer = std::exchange(running_, h);
     const bool outerStop = std::exchange(stopRunning_, false);
     h.resume();
     p.suspendedInFrame = clock_.Frame();
+    if (p.waitSeconds >= 0) p.wakeAt = clock_.Time() + p.waitSeconds;
     if (p.error) {
+        const std::string where = describeOwner ? "routine of " + describeOwner() : std::string("routine");
         try {
             std::rethrow_exception(p.error);
         } catch (const std::exception& ex) {
-            Log::Error(std::string("routine: ") + ex.what());
+            Log::Error(where + ": " + ex.what());
         } catch (...) {
-            Log::Error("routine: unknown error");
+            Log::Error(where + ": unknown error");
         }
         p.error = nullptr;
     }
@@ -57,21 +73,23 @@ void Routines::Stop(Entry& e) {
     e.handle = {};
 }
 
-void Routines::Start(Component* owner, Routine routine) {
-    Entry e{owner, owner ? owner->Token() : std::weak_ptr<char>{}, routine.Release()};
-    if (!e.handle) return;
+RoutineHandle Routines::Start(const Lifetime* owner, Routine routine, std::function<std::string()> describeOwner) {
+    Entry e{nextId_++, owner, owner ? owner->Token() : std::weak_ptr<char>{}, routine.Release(), std::move(describeOwner)};
+    if (!e.handle) return {};
+    const RoutineHandle handle(this, alive_, e.id);
     // Registered before it runs, so that it can be stopped from its own first steps.
     entries_.push_back(e);
     const std::size_t index = entries_.size() - 1;
-    if (Resume(e.handle) && entries_[index].handle == e.handle) entries_[index].handle = {};
+    if (Resume(e.handle, e.describeOwner) && entries_[index].handle == e.handle) entries_[index].handle = {};
+    return handle;
 }
 
-void Routines::StopAll(const Component* owner) {
+void Routines::StopAll(const Lifetime* owner) {
     for (auto& e : entries_)
         if (e.ownerKey == owner) Stop(e);
 }
 
-std::size_t Routines::Count(const Component* owner) const {
+std::size_t Routines::Count(const Lifetime* owner) const {
     return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
         return e.handle && !e.handle.done() && (!owner || e.ownerKey == owner);
     }));
@@ -94,8 +112,9 @@ void Routines::Run() {
         const bool ready = p.nextFrame || (p.until ? p.until() : p.wakeAt <= now + 1e-9);
         if (!ready) continue;
         const auto h = e.handle;
+        const auto describe = e.describeOwner;
         // entries_ may grow (and move) meanwhile; the entry is found again by its index.
-        if (Resume(h) && entries_[i].handle == h) entries_[i].handle = {};
+        if (Resume(h, describe) && entries_[i].handle == h) entries_[i].handle = {};
     }
     std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
 }

@@ -6,26 +6,29 @@
 //
 // A routine runs at once up to its first co_await, then resumes in the routine step of a
 // later frame. It belongs to the component that started it and is stopped (its frame
-// destroyed) when that component is destroyed or its object deactivated.
+// destroyed) when that component is destroyed or its object deactivated; the handle that
+// StartRoutine returns stops it alone.
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace engine {
 
-class Component;
 class Clock;
+class Routines;
 
 class Routine {
 public:
     struct promise_type {
         // What the routine waits for before it may resume.
         double wakeAt = 0;
+        float waitSeconds = -1;  // set by Wait; the routine step turns it into wakeAt
         std::function<bool()> until;
         bool nextFrame = false;
         long long suspendedInFrame = -1;  // a routine never resumes in the frame it suspended in
@@ -66,6 +69,22 @@ struct Wait {
     void await_resume() const noexcept {}
 };
 
+// Stops one routine, or tells whether it still runs. An empty handle, or one whose routine
+// has ended, does nothing.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    bool Running() const;
+    void Stop();
+
+private:
+    friend class Routines;
+    RoutineHandle(Routines* owner, std::weak_ptr<char> alive, long long id) : owner_(owner), alive_(std::move(alive)), id_(id) {}
+    Routines* owner_ = nullptr;
+    std::weak_ptr<char> alive_;
+    long long id_ = 0;
+};
+
 // co_await NextFrame(): resume in the next frame's routine step.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
@@ -86,9 +105,10 @@ public:
     explicit Routines(const Clock& clock) : clock_(clock) {}
     ~Routines();
 
-    void Start(Component* owner, Routine routine);
-    void StopAll(const Component* owner);
-    std::size_t Count(const Component* owner = nullptr) const;
+    // describeOwner names the owner in the log line of a routine that fails.
+    RoutineHandle Start(const Lifetime* owner, Routine routine, std::function<std::string()> describeOwner = {});
+    void StopAll(const Lifetime* owner);
+    std::size_t Count(const Lifetime* owner = nullptr) const;
     // Resumes every routine whose wait is over; routines started meanwhile wait for the next frame.
     void Run();
     void Clear();
@@ -96,14 +116,21 @@ public:
     const Clock& GetClock() const { return clock_; }
 
 private:
+    friend class RoutineHandle;
     struct Entry {
-        const Component* ownerKey;
+        long long id;
+        const Lifetime* ownerKey;
         std::weak_ptr<char> owner;
         Routine::Handle handle;
+        std::function<std::string()> describeOwner;
     };
-    bool Resume(Routine::Handle h);  // true when the routine ended (or was stopped) and is gone
+    // true when the routine ended (or was stopped) and is gone
+    bool Resume(Routine::Handle h, const std::function<std::string()>& describeOwner);
     void Stop(Entry& e);
+    Entry* Find(long long id);
     const Clock& clock_;
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
+    long long nextId_ = 1;
     std::vector<Entry> entries_;
     // The routine being resumed; stopping it from its own body waits until it suspends.
     Routine::Handle running_;

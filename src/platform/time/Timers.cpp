@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "platform/scene/Component.h"
 #include "platform/services/Fault.h"
 #include "platform/time/Clock.h"
 
 namespace engine {
 
-void Timers::Add(Component* owner, std::string name, float delay, std::function<void()> fn) {
+void Timers::Add(const Lifetime* owner, std::string name, float delay, std::function<void()> fn,
+                 std::function<std::string()> describeOwner) {
     timers_.push_back({owner, owner ? owner->Token() : std::weak_ptr<char>{}, std::move(name),
-                       clock_.Time() + std::max(0.f, delay), seq_++, std::move(fn)});
+                       clock_.Time() + std::max(0.f, delay), seq_++, std::move(fn), std::move(describeOwner)});
 }
 
-void Timers::Cancel(const Component* owner, std::string_view name) {
+void Timers::Cancel(const Lifetime* owner, std::string_view name) {
     std::erase_if(timers_, [&](const Timer& t) { return t.ownerKey == owner && t.name == name; });
     for (Timer& t : due_)
         if (t.ownerKey == owner && t.name == name) t.cancelled = true;
@@ -24,7 +24,7 @@ void Timers::Clear() {
     for (Timer& t : due_) t.cancelled = true;
 }
 
-bool Timers::Has(const Component* owner, std::string_view name) const {
+bool Timers::Has(const Lifetime* owner, std::string_view name) const {
     auto match = [&](const Timer& t) { return t.ownerKey == owner && t.name == name && !t.cancelled && !t.owner.expired(); };
     if (std::any_of(timers_.begin(), timers_.end(), match)) return true;
     return due_.size() > running_ + 1 && std::any_of(due_.begin() + static_cast<std::ptrdiff_t>(running_ + 1), due_.end(), match);
@@ -52,7 +52,7 @@ void Timers::Run() {
     for (running_ = 0; running_ < due_.size(); ++running_) {
         const Timer& t = due_[running_];
         if (t.cancelled || (t.ownerKey && t.owner.expired())) continue;
-        RunGuarded("timer " + t.name, t.fn);
+        RunGuardedLazy(t.fn, [&t] { return "timer " + t.name + (t.describeOwner ? " of " + t.describeOwner() : std::string()); });
     }
     due_.clear();
     running_ = 0;

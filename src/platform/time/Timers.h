@@ -6,20 +6,21 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace engine {
 
-class Component;
 class Clock;
 
 class Timers {
 public:
     explicit Timers(const Clock& clock) : clock_(clock) {}
 
-    void Add(Component* owner, std::string name, float delay, std::function<void()> fn);
-    void Cancel(const Component* owner, std::string_view name);
-    bool Has(const Component* owner, std::string_view name) const;
+    // describeOwner names the owner in the log line of a timer that fails.
+    void Add(const Lifetime* owner, std::string name, float delay, std::function<void()> fn,
+             std::function<std::string()> describeOwner = {});
+    void Cancel(const Lifetime* owner, std::string_view name);
+    bool Has(const Lifetime* owner, std::string_view name) const;
     std::size_t Count() const { return timers_.size(); }
     // Runs every timer that is due, in the order they fall due (then the order they were set).
     void Run();
@@ -27,12 +28,13 @@ public:
 
 private:
     struct Timer {
-        const Component* ownerKey;
+        const Lifetime* ownerKey;
         std::weak_ptr<char> owner;
         std::string name;
         double due;
         long long seq;
         std::function<void()> fn;
+        std::function<std::string()> describeOwner;
         bool cancelled = false;
     };
     const Clock& clock_;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace engine {
 

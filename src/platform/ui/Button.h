@@ -1,7 +1,7 @@
 #pragma once
 // A clickable widget: tinted while pressed, greyed while not interactable, and running its
 // click listeners when a finger goes down and up on it.
-#include "platform/input/PointerEvents.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/scene/Event.h"
 #include "platform/ui/Graphic.h"
 

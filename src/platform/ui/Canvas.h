@@ -2,7 +2,7 @@
 // The root of a user interface laid out for a reference size (640 x 1136 portrait). The
 // scale factor maps canvas units to screen pixels; the canvas covers the whole screen.
 #include "platform/scene/Component.h"
-#include "platform/scene/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/EngineComponents.h"
-#include "platform/services/Audio.h"
+#include "platform/ui/EngineComponents.h"
+#include "platform/ui/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ColorFade.h"
@@ -61,6 +61,7 @@ void RegisterEngineComponents() {
         .Field("inertia", &ScrollView::inertia)
         .Field("decelerationRate", &ScrollView::decelerationRate);
     r.Register<VisibilityGroup>("VisibilityGroup")
+        .OnePerObject()
         .Field("alpha", &VisibilityGroup::alpha)
         .Field("blocksRaycasts", &VisibilityGroup::blocksRaycasts)
         .Field("interactable", &VisibilityGroup::interactable)

@@ -2,7 +2,7 @@
 // A vertical list: the content moves with a dragging finger (and glides a little after it
 // lets go) inside a viewport that clips it. The content is anchored at the viewport's top;
 // its position runs from 0 (top of the content shown) to the height it overflows by.
-#include "platform/input/PointerEvents.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/scene/Component.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 // A horizontal slider from 0 to 1. Dragging or tapping along it sets the value; every change
 // of the value (by a finger or by code) runs the value-change listeners.
-#include "platform/input/PointerEvents.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/Component.h"
 

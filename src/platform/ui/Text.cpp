@@ -11,6 +11,16 @@ void Text::SetText(std::string text) {
     dirty_ = true;
 }
 
+int Text::OnRebuild(std::function<void()> fn, const Lifetime* owner) {
+    const int id = nextListenerId_++;
+    rebuildListeners_.push_back({id, owner != nullptr, owner ? owner->Token() : std::weak_ptr<char>{}, std::move(fn)});
+    return id;
+}
+
+void Text::RemoveRebuildListener(int id) {
+    std::erase_if(rebuildListeners_, [id](const RebuildListener& l) { return l.id == id; });
+}
+
 void Text::Rebuild() {
     // A rebuild listener may change the text again (and ask for one more rebuild); a label
     // that keeps changing itself is stopped after a few rounds.
@@ -19,7 +29,7 @@ void Text::Rebuild() {
         if (!dirty_ && width == laidWidth_ && fontSize == laidSize_ && wrap == laidWrap_) return;
         dirty_ = false;
         laidWidth_ = width, laidSize_ = fontSize, laidWrap_ = wrap;
-        FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().Fonts() : nullptr;
+        FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().GetFonts() : nullptr;
         const float size = fontSize;
         auto measure = [fonts, size](std::string_view s) {
             return fonts ? fonts->Measure(s, size) : static_cast<float>(s.size()) * size * 0.5f;
@@ -29,8 +39,16 @@ void Text::Rebuild() {
             const Vec2 s = Rect().Size();
             Rect().SetSize({s.x, PreferredHeight()});
         }
+        std::erase_if(rebuildListeners_, [](const RebuildListener& l) { return l.owned && l.owner.expired(); });
+        // A listener may add or remove listeners, or take its owner with it; the ones here
+        // now run, each while it is still wanted.
         const auto listeners = rebuildListeners_;
-        for (const auto& fn : listeners) fn();
+        for (const auto& l : listeners) {
+            const bool removed = std::none_of(rebuildListeners_.begin(), rebuildListeners_.end(),
+                                              [&](const RebuildListener& r) { return r.id == l.id; });
+            if (removed || (l.owned && l.owner.expired())) continue;
+            l.fn();
+        }
     }
 }
 
@@ -41,7 +59,7 @@ const std::vector<TextLine>& Text::Lines() {
 
 float Text::PreferredHeight() {
     Rebuild();  // a text set since the last layout step counts at once
-    FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().Fonts() : nullptr;
+    FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().GetFonts() : nullptr;
     const float lineHeight = (fonts ? fonts->LineHeight(fontSize) : fontSize * 1.4f) * lineSpacing;
     return lineHeight * static_cast<float>(std::max<std::size_t>(1, lines_.size()));
 }
@@ -50,9 +68,9 @@ void Text::Draw(Painter& painter, float alpha) {
     Rebuild();
     const Color c = Tinted(alpha);
     if (c.a <= 0 || text_.empty()) return;
-    FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().Fonts() : nullptr;
+    FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().GetFonts() : nullptr;
     const float lineHeight = (fonts ? fonts->LineHeight(fontSize) : fontSize * 1.4f) * lineSpacing;
-    const engine::Rect r = Rect().LocalRect();
+    const engine::Bounds r = Rect().LocalRect();
     const float total = lineHeight * static_cast<float>(lines_.size());
     const int a = static_cast<int>(alignment);
     const int col = a % 3, row = a / 3;

@@ -25,8 +25,11 @@ public:
     // Grows or shrinks the rectangle's height to the laid-out text (for scrolling content).
     bool autoHeight = false;
 
-    // Called every time the label's geometry is rebuilt (after a change of text or layout).
-    void OnRebuild(std::function<void()> fn) { rebuildListeners_.push_back(std::move(fn)); }
+    // fn is called every time the label's geometry is rebuilt (after a change of text or
+    // layout) until it is removed by the number returned, or until its owner, when one is
+    // given (the component whose fn it is), is gone.
+    int OnRebuild(std::function<void()> fn, const Lifetime* owner = nullptr);
+    void RemoveRebuildListener(int id);
     // Lays the text out again if its text, size or width changed.
     void Rebuild();
     float PreferredHeight();
@@ -38,7 +41,14 @@ public:
 private:
     std::string text_;
     std::vector<TextLine> lines_;
-    std::vector<std::function<void()>> rebuildListeners_;
+    struct RebuildListener {
+        int id;
+        bool owned;
+        std::weak_ptr<char> owner;
+        std::function<void()> fn;
+    };
+    std::vector<RebuildListener> rebuildListeners_;
+    int nextListenerId_ = 1;
     bool dirty_ = true;
     float laidWidth_ = -1, laidSize_ = -1;
     bool laidWrap_ = true;

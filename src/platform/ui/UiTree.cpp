@@ -26,7 +26,7 @@ void Layout(Object& o) {
     }
 }
 
-void Draw(Object& o, Painter& p, float alpha, std::optional<Rect> clip) {
+void Draw(Object& o, Painter& p, float alpha, std::optional<Bounds> clip) {
     if (!Visible(o)) return;
     const Mask* mask = nullptr;
     for (const auto& c : o.Components()) {
@@ -41,10 +41,10 @@ void Draw(Object& o, Painter& p, float alpha, std::optional<Rect> clip) {
         p.SetClip(clip);
         g->Draw(p, alpha);
     }
-    std::optional<Rect> inner = clip;
+    std::optional<Bounds> inner = clip;
     if (mask) {
-        const Rect bounds = o.Rect().WorldBounds();
-        inner = clip ? Rect::Intersect(*clip, bounds) : bounds;
+        const Bounds bounds = o.Rect().WorldBounds();
+        inner = clip ? Bounds::Intersect(*clip, bounds) : bounds;
     }
     for (std::size_t i = 0; i < o.ChildCount(); ++i) Draw(*o.Child(i), p, alpha, inner);
 }

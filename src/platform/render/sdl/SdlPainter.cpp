@@ -32,7 +32,7 @@ void SdlPainter::Clear(Color c) {
     SDL_RenderClear(renderer_);
 }
 
-void SdlPainter::SetClip(const std::optional<Rect>& r) { clip_ = r; }
+void SdlPainter::SetClip(const std::optional<Bounds>& r) { clip_ = r; }
 
 namespace {
 
@@ -72,7 +72,7 @@ bool SdlPainter::CopyQuad(SDL_Texture* texture, const Vertex* q) {
     float u0 = q[0].uv.x, u1 = q[2].uv.x, v0 = q[0].uv.y, v1 = q[1].uv.y;
     if (x1 < x0 || y1 < y0) return false;  // mirrored: leave it to the triangles
     if (clip_) {
-        const Rect c = *clip_;
+        const Bounds c = *clip_;
         auto cut = [](float& a0, float& a1, float& t0, float& t1, float lo, float hi) {
             const float w = a1 - a0;
             if (w <= 0) return;
@@ -126,7 +126,7 @@ void SdlPainter::Submit(SDL_Texture* texture, std::span<const Vertex> vertices, 
     std::span<const Vertex> v = vertices;
     std::span<const int> idx = rest;
     if (clip_) {
-        const Rect c = *clip_;
+        const Bounds c = *clip_;
         clipped_.clear();
         clippedIndices_.clear();
         std::vector<Vertex> poly;

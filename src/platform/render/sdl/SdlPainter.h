@@ -22,7 +22,7 @@ public:
     SdlPainter& operator=(const SdlPainter&) = delete;
 
     Vec2 TargetSize() const override { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    void SetClip(const std::optional<Rect>& screenRect) override;
+    void SetClip(const std::optional<Bounds>& screenRect) override;
     void DrawTriangles(const Sprite* sprite, std::span<const Vertex> vertices, std::span<const int> indices) override;
     void DrawText(const TextDrawing& text) override;
 
@@ -44,7 +44,7 @@ private:
     // Axis-aligned quads of one colour (nearly all of a UI) are copied as rectangles: SDL's
     // software triangle drawing samples large pictures wrongly.
     bool CopyQuad(SDL_Texture* texture, const Vertex* q);
-    std::optional<Rect> clip_;
+    std::optional<Bounds> clip_;
     std::vector<Vertex> clipped_;
     std::vector<int> clippedIndices_;
 

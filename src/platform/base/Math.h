@@ -38,13 +38,13 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
-struct Rect {
+struct Bounds {
     float x = 0, y = 0, w = 0, h = 0;  // x, y is the bottom-left corner
-    constexpr bool operator==(const Rect&) const = default;
+    constexpr bool operator==(const Bounds&) const = default;
     constexpr float Right() const { return x + w; }
     constexpr float Top() const { return y + h; }
     constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
-    static Rect Intersect(const Rect& a, const Rect& b) {
+    static Bounds Intersect(const Bounds& a, const Bounds& b) {
         float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
         float x1 = std::min(a.Right(), b.Right()), y1 = std::min(a.Top(), b.Top());
         return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "platform/input/Input.h"
-#include "platform/input/PointerEvents.h"
-#include "platform/scene/Ref.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/base/Ref.h"
 
 namespace engine {
 

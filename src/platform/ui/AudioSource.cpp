@@ -1,4 +1,4 @@
-#include "platform/services/Audio.h"
+#include "platform/ui/AudioSource.h"
 
 #include <algorithm>
 
@@ -8,22 +8,22 @@ namespace engine {
 
 void AudioSource::SetVolume(float v) {
     volume_ = std::clamp(v, 0.f, 1.f);
-    if (voice_ >= 0 && Runtime::HasCurrent()) Runtime::Current().Audio().SetVolume(voice_, volume_);
+    if (voice_ >= 0 && Runtime::HasCurrent()) Runtime::Current().GetAudio().SetVolume(voice_, volume_);
 }
 
 void AudioSource::Play() {
     if (!clip || !Runtime::HasCurrent()) return;
     Stop();
-    voice_ = Runtime::Current().Audio().Play(*clip, loop, volume_);
+    voice_ = Runtime::Current().GetAudio().Play(*clip, loop, volume_);
 }
 
 void AudioSource::Stop() {
-    if (voice_ >= 0 && Runtime::HasCurrent()) Runtime::Current().Audio().Stop(voice_);
+    if (voice_ >= 0 && Runtime::HasCurrent()) Runtime::Current().GetAudio().Stop(voice_);
     voice_ = -1;
 }
 
 bool AudioSource::IsPlaying() const {
-    return voice_ >= 0 && Runtime::HasCurrent() && Runtime::Current().Audio().IsPlaying(voice_);
+    return voice_ >= 0 && Runtime::HasCurrent() && Runtime::Current().GetAudio().IsPlaying(voice_);
 }
 
 void AudioSource::Start() {

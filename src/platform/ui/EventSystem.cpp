@@ -1,4 +1,4 @@
-#include "platform/input/EventSystem.h"
+#include "platform/ui/EventSystem.h"
 
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"

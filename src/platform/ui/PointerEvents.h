@@ -2,7 +2,7 @@
 // What a component implements to receive pointer events from the event system. A pointer is
 // one finger; events go to the topmost widget under it that takes touches, and bubble up to
 // the nearest object with a handler of the kind.
-#include "platform/scene/Math.h"
+#include "platform/base/Math.h"
 
 namespace engine {
 
