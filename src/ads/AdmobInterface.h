@@ -10,7 +10,7 @@
 #include "ads/TtadManager.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/time/Routines.h"
 
 namespace casebook {

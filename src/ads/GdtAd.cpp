@@ -1,13 +1,13 @@
 #include "ads/GdtAd.h"
 
+#include "ads/HostRequest.h"
 #include "platform/Runtime.h"
 #include "platform/services/Log.h"
-#include "ads/HostRequest.h"
 
 namespace casebook {
 
 void GdtAd::Start() {
-    jc = &engine::Runtime::Current().Host();
+    jc = &engine::Runtime::Current().GetHost();
     jo = jc->CurrentActivity();
     HostRequest(jo, "Init", {App_ID, Banner_ID, Inters_ID, Video_ID, Native_ID}, {});
     Invoke("InitBanner", kBannerDelay, [this] { InitBanner(); });

@@ -2,7 +2,7 @@
 // Keeps the connectivity notice from staying up: every 10 s it hides the notice if it shows.
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/time/Routines.h"
 
 namespace casebook {

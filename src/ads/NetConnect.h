@@ -2,7 +2,7 @@
 // Sits on the connectivity notice: parks it, hidden, as soon as it is created.
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace casebook {
 

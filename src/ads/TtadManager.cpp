@@ -3,9 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "ads/HostRequest.h"
+#include "core/GameDataManager.h"
 #include "platform/Runtime.h"
 #include "platform/services/Log.h"
-#include "ads/HostRequest.h"
 
 namespace casebook {
 
@@ -33,7 +34,7 @@ void TtadManager::Start() {
     scale = rt.ScreenSize().y / 1920.f;
     engine::Log::Debug(FloatText(scale));
     // The host sends its callbacks to the object named here.
-    jo = rt.Host().CallStatic(kHostClass, "GetInstance", {Name()});
+    jo = rt.GetHost().CallStatic(kHostClass, "GetInstance", {Name()});
     Request("Init", {appid, splash, bannerId_600_500, bannerId_600_90, interaction_Id, information_Id, reward_video_Id_H,
                      reward_video_Id_V, fullScreen_video_Id_H, fullScreen_video_Id_V});
     Invoke("LoadBannerFK", kRectDelay, [this] { LoadBannerFK(); });
@@ -99,8 +100,11 @@ void TtadManager::TestBackCall() {
 }
 
 void TtadManager::skip() {
+    engine::Runtime& rt = engine::Runtime::Current();
+    // The new scene's manager loads every case into the loader's list again.
+    GameDataManager::Instance().EmptyCaseList();
     // The game's one scene is the first of the build.
-    engine::Runtime::Current().LoadScene("Main");
+    rt.LoadScene("Main");
 }
 
 }  // namespace casebook

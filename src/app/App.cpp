@@ -86,6 +86,10 @@ void SetUpRuntime(engine::Runtime& rt, const Options& o, const fs::path& dataDir
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     rt.SetStore(engine::SqliteStore::Open(dataDir / "store.db"));
+    if (o.resetProgress) {
+        rt.GetStore().DeleteAll();
+        engine::Log::Info("--reset-progress: every saved key was erased; the game starts as on a fresh install");
+    }
     rt.SetAnalytics(std::make_unique<engine::Analytics>(dataDir / "analytics.jsonl"));
     if (o.noHost) rt.SetHost(std::make_unique<engine::NoHost>());
     else rt.SetHost(std::make_unique<engine::DesktopHost>());
@@ -173,6 +177,8 @@ int RunCasebook(int argc, char** argv, const std::function<void()>& extraRegistr
     cli.add_option("--system-language", o.systemLanguage, "Device language: zh, zh-Hans, zh-Hant, en, ja, ru, ...");
     cli.add_option("--seed", seed, "Seed of the random draws");
     cli.add_flag("--no-host", o.noHost, "Run without the host activity: no ads, no rewards");
+    cli.add_flag("--reset-progress", o.resetProgress,
+                 "Erase all saved progress, counters and settings (every key of the store) before the game starts");
     cli.add_flag("--headless", o.headless, "No window: fixed 1/60 s frames, driven by --script");
     cli.add_option("--script", o.script, "Automation script to run (with --headless)");
     cli.add_option("--dump", o.dump, "Write the state as JSON here when the script ends");

@@ -14,6 +14,7 @@ struct Options {
     std::string systemLanguage;      // empty: the desktop's
     std::optional<std::uint32_t> seed;
     bool noHost = false;
+    bool resetProgress = false;      // erase every saved key before the game starts
     bool headless = false;
     std::filesystem::path script;
     std::filesystem::path dump;

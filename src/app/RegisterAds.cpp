@@ -1,12 +1,16 @@
 // The ad and host-service classes as scene files name them: their settings and the methods
 // that controls of the scene and the host's messages may call.
+#include "ads/Ad2Panel.h"
 #include "ads/AdmobInterface.h"
 #include "ads/AnalyticsSetup.h"
 #include "ads/GdtAd.h"
 #include "ads/Inter.h"
 #include "ads/NetConnect.h"
+#include "ads/RcommendPanel.h"
+#include "ads/ReviewPanel.h"
 #include "ads/TtadManager.h"
 #include "app/Setup.h"
+#include "core/BasePanel.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace casebook {
@@ -98,6 +102,13 @@ void RegisterAds() {
         .Method("ShowNotNet", &NetConnect::ShowNotNet);
 
     r.Register<Inter>("Inter").Field("notNet", &Inter::notNet);
+
+    r.Register<ReviewPanel>("ReviewPanel")
+        .Field("num", &ReviewPanel::num)
+        .Method("OnNoThanksBtn", &ReviewPanel::OnNoThanksBtn)
+        .Method("OnReviewBtn", &ReviewPanel::OnReviewBtn);
+    r.Register<RcommendPanel>("RcommendPanel").Inherit<BasePanel>().Method("Close", &RcommendPanel::Close);
+    r.Register<Ad2Panel>("Ad2Panel").Method("OnCloseBtn", &Ad2Panel::OnCloseBtn);
 }
 
 }  // namespace casebook

@@ -2,6 +2,7 @@
 #include "core/BasePanel.h"
 #include "core/GameTitleText.h"
 #include "core/LocalizationText.h"
+#include "core/Test.h"
 #include "core/TextHelp.h"
 #include "core/UICamera.h"
 #include "core/UIGameManager.h"
@@ -31,6 +32,7 @@ void RegisterCore() {
         .Method("UpdateTitleText", &GameTitleText::UpdateTitleText);
     r.Register<LocalizationText>("LocalizationText");
     r.Register<TextHelp>("TextHelp").Method("SetMyText", &TextHelp::SetMyText);
+    r.Register<Test>("Test").Method("Init", &Test::Init).Method("JsonData", &Test::JsonData).Method("StageConfig", &Test::StageConfig);
     SetDumpExtension(&UIGameManager::AddToDump);
 }
 

@@ -3,7 +3,7 @@
 // it stays active, keeps running its per-frame work, and while hidden is invisible and lets
 // touches through to what lies below it.
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/ui/VisibilityGroup.h"
 
 namespace casebook {

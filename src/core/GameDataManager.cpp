@@ -41,4 +41,9 @@ int GameDataManager::UpdateData(const std::optional<std::string>& json, const st
     return 1;
 }
 
+void GameDataManager::EmptyCaseList() {
+    retired_.clear();
+    retired_.swap(jsonDataList);  // a swap moves no record: the old pointers stay good
+}
+
 }  // namespace casebook

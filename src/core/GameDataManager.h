@@ -20,6 +20,12 @@ public:
     int UpdateStageNum(const std::optional<std::string>& json, const std::string& source);
     int UpdateData(const std::optional<std::string>& json, const std::string& source);
 
+    // Empties jsonDataList before a scene reload, so that the next manager loads into an
+    // empty list. The records are moved aside rather than destroyed: the old scene's manager
+    // and screens point into them until the scene is unloaded at the end of the frame. They
+    // are dropped at the next emptying.
+    void EmptyCaseList();
+
     std::vector<JsonData> jsonDataList;
     StageConfigData stageConfig;
     JsonData jsonData;
@@ -27,6 +33,7 @@ public:
 private:
     GameDataManager() = default;
     static GameDataManager* m_instance;
+    std::vector<JsonData> retired_;
 };
 
 }  // namespace casebook

@@ -2,9 +2,10 @@
 // Faults of game code (a screen name with no screen, a method nobody offers, an index out of
 // range) end the handler that raised them; the frame loop writes them to the log and the game
 // goes on.
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/services/Fault.h"
 
 namespace engine {
 class Object;
@@ -12,10 +13,7 @@ class Object;
 
 namespace casebook {
 
-class GameFault : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using GameFault = engine::Fault;
 
 [[noreturn]] void RaiseFault(const std::string& message);
 

@@ -34,7 +34,7 @@ void LocalizationManager::Init() {
     auto& rt = engine::Runtime::Current();
     dic.clear();
     // The stored name becomes a resource name and a file path: only the four tables count.
-    const std::string stored = rt.Store().GetString(PersonData::Language);
+    const std::string stored = rt.GetStore().GetString(PersonData::Language);
     if (!stored.empty() && !IsTableName(stored))
         engine::Log::Warning("the stored Language '" + stored + "' is not a language table; using the device's language");
     language = IsTableName(stored) ? stored : GetLanguage();
@@ -74,9 +74,12 @@ void LocalizationManager::AddEntries(std::string_view text, const std::string& s
 
 engine::Routine LocalizationManager::Read() {
     auto& rt = engine::Runtime::Current();
-    const std::string path = rt.GetResources().StreamingAssetsDir().string() + "/" + language;
-    const std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(path);
-    co_await engine::WaitUntil{[request] { return request->IsDone(); }};
+    auto& requests = rt.GetWebRequests();
+    const std::string path = requests.FolderPath() + "/" + language;
+    const std::shared_ptr<engine::WebRequest> request = requests.Get(path);
+    // A named awaiter: GCC destroys a temporary one twice once the routine resumes.
+    engine::WaitUntil done{[request] { return request->IsDone(); }};
+    co_await done;
     if (!request->Succeeded()) {
         engine::Log::Error(request->Error());
         co_return;

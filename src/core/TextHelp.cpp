@@ -8,10 +8,7 @@ namespace casebook {
 void TextHelp::Start() {
     mytext = GetComponent<engine::Text>();
     if (!mytext) RaiseFault(GetObject()->Path() + ": TextHelp needs a text label on its object");
-    engine::Ref<TextHelp> self(this);
-    mytext->OnRebuild([self] {
-        if (TextHelp* h = self.get()) h->SetMyText();
-    });
+    mytext->OnRebuild([this] { SetMyText(); }, this);
     mytext->MarkDirty();
 }
 

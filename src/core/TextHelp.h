@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/ui/Text.h"
 
 namespace casebook {

@@ -3,7 +3,7 @@
 #include "core/GameFault.h"
 #include "core/UIGameManager.h"
 #include "platform/Runtime.h"
-#include "platform/services/Audio.h"
+#include "platform/ui/AudioSource.h"
 #include "platform/ui/Canvas.h"
 
 namespace casebook {

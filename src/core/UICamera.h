@@ -4,7 +4,7 @@
 // game's start-up, after the screens and the manager have started.
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace casebook {
 

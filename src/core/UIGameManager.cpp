@@ -41,7 +41,7 @@ void UIGameManager::Awake() {
     }
     _instance = this;
     jsonDataList = &GameDataManager::Instance().jsonDataList;
-    language = Rt().Store().GetString(PersonData::language);
+    language = Rt().GetStore().GetString(PersonData::language);
     if (language.empty()) {
         const auto system = Rt().GetSystem().Language();
         language = system == engine::SystemLanguage::Chinese || system == engine::SystemLanguage::ChineseSimplified ? "Cn" : "En";
@@ -52,7 +52,7 @@ void UIGameManager::Awake() {
 
 void UIGameManager::Start() {
     if (duplicate_) return;
-    auto& store = Rt().Store();
+    auto& store = Rt().GetStore();
     if (store.GetInt(PersonData::pd) == 0) {
         store.Batch([&] {
             store.SetInt(PersonData::pd, 1);
@@ -275,7 +275,7 @@ void UIGameManager::SetCurrentJsonId(int value, CursorMove move) {
 // ---- saved progress ----------------------------------------------------------------------
 
 void UIGameManager::UpdatePersonData() {
-    auto& store = Rt().Store();
+    auto& store = Rt().GetStore();
     auto atLeastOne = [&](const char* key) {
         const int v = store.GetInt(key);
         return v == 0 ? 1 : v;
@@ -283,14 +283,17 @@ void UIGameManager::UpdatePersonData() {
     maxJsonId = atLeastOne(PersonData::maxJsonId);
     maxStageId = atLeastOne(PersonData::maxStageId);
     maxSectionId = atLeastOne(PersonData::maxSectionId);
-    SetCurrentJsonId(store.GetInt(PersonData::CurrentJsonId));
-    SetCurrentStageId(store.GetInt(PersonData::CurrentStageId));
-    SetCurrentSectionId(store.GetInt(PersonData::CurrentSectionId));
+    // The saved highest progress is the record; the saved cursor only says where to resume.
+    // A cursor beyond it was chosen from the lists (after the open button, say) and must not
+    // make the unlock pass mark everything before it solved.
+    SetCurrentJsonId(store.GetInt(PersonData::CurrentJsonId), CursorMove::Browse);
+    SetCurrentStageId(store.GetInt(PersonData::CurrentStageId), CursorMove::Browse);
+    SetCurrentSectionId(store.GetInt(PersonData::CurrentSectionId), CursorMove::Browse);
     isShow = store.GetInt(PersonData::isShow);
 }
 
 void UIGameManager::Save() {
-    auto& store = Rt().Store();
+    auto& store = Rt().GetStore();
     store.Batch([&] {
         store.SetInt(PersonData::CurrentJsonId, currentJsonId);
         store.SetInt(PersonData::CurrentStageId, currentStageId);
@@ -305,7 +308,7 @@ void UIGameManager::Save() {
 
 void UIGameManager::OpenLevel() {
     if (!jsonDataList) return;
-    const bool over = Rt().Store().HasKey(PersonData::Over);
+    const bool over = Rt().GetStore().HasKey(PersonData::Over);
     auto solveAll = [](StageData& stage) {
         stage.isStageOpen = true;
         for (SectionData& q : stage.section) q.isSectionOpen = q.isPrefect = true;

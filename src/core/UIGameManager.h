@@ -20,10 +20,10 @@
 #include "core/ContentData.h"
 #include "core/GameFault.h"
 #include "core/PanelName.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
-#include "platform/scene/Ref.h"
-#include "platform/services/Audio.h"
+#include "platform/ui/AudioSource.h"
 
 namespace casebook {
 
@@ -42,7 +42,7 @@ public:
     static UIGameManager& Instance();
     static UIGameManager* TryInstance() { return _instance.get(); }
 
-    // ---- fields, in declaration order ------------------------------------------------
+    // ---- fields -------------------------------------------------------------------------
     // Absent until the first registration.
     std::optional<std::map<PanelName, engine::Ref<BasePanel>>> panelList;
     // The loader's own list (GameDataManager::Instance().jsonDataList): case id n at n-1.

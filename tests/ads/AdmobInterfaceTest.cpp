@@ -18,6 +18,32 @@ public:
     }
 };
 
+TEST_F(AdmobInterfaceTest, AReloadedSceneKeepsTheFirstFacadeAndTellsTheHostNothingNew) {
+    Start(SceneWith(AdRoot(R"(, { "type": "AnalyticsSetup", "appId": "6512f0c3b8a1d24e7c9f3a05", "channelId": "desktop" })")));
+    Until(1.5);
+    casebook::AdmobInterface* first = Facade();
+    ASSERT_NE(first, nullptr);
+    engine::Object* oldCanvas = Find("Canvas");
+    const auto callsBefore = Calls();
+
+    Rt().LoadScene("Main");
+    Seconds(2);
+    ASSERT_NE(Find("Canvas"), oldCanvas) << "the scene did not load again";
+    EXPECT_EQ(FacadesInScene(), 1);
+    EXPECT_EQ(Facade(), first);
+    EXPECT_EQ(Calls(), callsBefore) << "the copy or its bridges spoke to the host";
+    std::size_t starts = 0;
+    for (const auto& e : Rt().GetAnalytics().Events()) starts += e.kind == "start";
+    EXPECT_EQ(starts, 1u);
+
+    // Requests and the reward callback still go through the first facade's bridge.
+    int rewards = 0;
+    Facade()->ShowRewardVideo([&] { ++rewards; });
+    HostSends("TestBackCall");
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(Calls().back(), std::vector<std::string>{"VRewardVideo"});
+}
+
 TEST_F(AdmobInterfaceTest, WithoutItsBridgeTheFacadeSkipsEveryRequest) {
     Start(SceneWith(R"({ "name": "AdmobInterface", "components": [ { "type": "AdmobInterface" } ] })"));
     ASSERT_NE(Facade(), nullptr);

@@ -24,15 +24,19 @@ inline const std::vector<std::string> kMainSlots = {"5283047",   "0", "948216375
                                                     "0",         "0", "948216519", "0",         "0"};
 inline const std::vector<std::string> kSecondSlots = {"1110842396", "7031583914260857", "0", "0", "0"};
 
+// The facade's root as the main scene has it: the facade, and each bridge on an object of
+// its own below it, which is the name the host calls back.
 inline std::string AdRoot(const std::string& extraComponents = "") {
     return R"({ "name": "AdmobInterface",
       "components": [
-        { "type": "AdmobInterface", "ttadManager": "AdmobInterface", "gdtad": "AdmobInterface/GdtAd" },
-        { "type": "TtadManager", "appid": "5283047", "bannerId_600_500": "948216375",
-          "bannerId_600_90": "948216402", "reward_video_Id_V": "948216519" })" +
+        { "type": "AdmobInterface", "ttadManager": "AdmobInterface/TtadManager", "gdtad": "AdmobInterface/GdtAd" })" +
            extraComponents + R"( ],
-      "children": [ { "name": "GdtAd", "components": [
-        { "type": "GdtAd", "App_ID": "1110842396", "Banner_ID": "7031583914260857" } ] } ] })";
+      "children": [
+        { "name": "TtadManager", "components": [
+          { "type": "TtadManager", "appid": "5283047", "bannerId_600_500": "948216375",
+            "bannerId_600_90": "948216402", "reward_video_Id_V": "948216519" } ] },
+        { "name": "GdtAd", "components": [
+          { "type": "GdtAd", "App_ID": "1110842396", "Banner_ID": "7031583914260857" } ] } ] })";
 }
 
 inline std::string SceneWith(const std::string& roots) {
@@ -90,7 +94,7 @@ public:
     // The host calls made so far, each as its method followed by its arguments in text.
     std::vector<std::vector<std::string>> Calls() const {
         std::vector<std::vector<std::string>> out;
-        for (const auto& c : rt_->Host().Calls()) {
+        for (const auto& c : rt_->GetHost().Calls()) {
             std::vector<std::string> call{c.method};
             for (const auto& a : c.args)
                 call.push_back(std::holds_alternative<std::string>(a) ? std::get<std::string>(a)
@@ -101,7 +105,7 @@ public:
     }
     std::vector<std::string> Methods() const {
         std::vector<std::string> out;
-        for (const auto& c : rt_->Host().Calls()) out.push_back(c.method);
+        for (const auto& c : rt_->GetHost().Calls()) out.push_back(c.method);
         return out;
     }
     std::size_t CountOf(const std::string& method) const {
@@ -120,9 +124,9 @@ public:
     }
     // The host sends a message to the object the game named to it; delivered next frame.
     void HostSends(const std::string& method, const std::string& text = "") {
-        const std::string to = rt_->Host().CallbackObject();
+        const std::string to = rt_->GetHost().CallbackObject();
         ASSERT_FALSE(to.empty()) << "the game named no object to the host";
-        rt_->Host().SendMessage(to, method, text);
+        rt_->GetHost().SendMessage(to, method, text);
         Frames(1);
     }
     void PressBack() {

@@ -39,6 +39,22 @@ TEST_F(NetConnectTest, TheNoticeRestsHiddenUnderItsAnchorWithItsOwnPlacement) {
     EXPECT_TRUE(notice->ActiveInHierarchy());
 }
 
+TEST_F(NetConnectTest, TheCheckEveryTenSecondsHidesANoticeThatShows) {
+    struct Case {
+        float shownAt, stillUpAt, downAt;
+    };
+    for (const Case& c : {Case{3, 9.9f, 10}, Case{12, 19.9f, 20}}) {
+        SCOPED_TRACE(c.shownAt);
+        Start(NoticeScene(), HostKind::None);
+        Until(c.shownAt);
+        Notice()->SetActive(true);
+        Until(c.stillUpAt);
+        EXPECT_TRUE(Notice()->ActiveSelf());
+        Until(c.downAt + ptest::kDt);
+        EXPECT_FALSE(Notice()->ActiveSelf());
+    }
+}
+
 TEST_F(NetConnectTest, ANoticeUnderAHiddenParentIsLeftAlone) {
     Start(NoticeScene(), HostKind::None);
     Notice()->SetActive(true);

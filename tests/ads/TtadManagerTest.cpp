@@ -21,7 +21,7 @@ std::vector<std::string> Prefixed(const std::string& first, const std::vector<st
 
 class TtadManagerTest : public AdsTest {
 public:
-    casebook::TtadManager* Bridge() { return Get<casebook::TtadManager>("AdmobInterface"); }
+    casebook::TtadManager* Bridge() { return Get<casebook::TtadManager>("AdmobInterface/TtadManager"); }
     casebook::AdmobInterface* Facade() { return casebook::AdmobInterface::instance.get(); }
 };
 
@@ -32,7 +32,7 @@ TEST_F(TtadManagerTest, StartNamesItsObjectThenInitsThenPreparesVideoBeforeRecta
     ASSERT_FALSE(debug.empty());
     EXPECT_EQ(debug.front(), "1");
     ASSERT_GE(Calls().size(), 2u);
-    EXPECT_EQ(Calls()[0], (Call{"GetInstance", "com.tovrel.csjad.MainActivity", "AdmobInterface"}));
+    EXPECT_EQ(Calls()[0], (Call{"GetInstance", "com.tovrel.csjad.MainActivity", "TtadManager"}));
     EXPECT_EQ(Calls()[1], Prefixed("Init", kMainSlots));
     EXPECT_EQ(desktop_->MainSlots(), kMainSlots);
 
@@ -46,11 +46,11 @@ TEST_F(TtadManagerTest, StartNamesItsObjectThenInitsThenPreparesVideoBeforeRecta
     Until(1.0);
     Seconds(2);
     // The second bridge starts beside it and prepares its banner at 0.3 s.
-    EXPECT_EQ(Calls(), (std::vector<Call>{{"GetInstance", "com.tovrel.csjad.MainActivity", "AdmobInterface"},
+    EXPECT_EQ(Calls(), (std::vector<Call>{{"GetInstance", "com.tovrel.csjad.MainActivity", "TtadManager"},
                                           Prefixed("Init", kMainSlots),
                                           Prefixed("Init", kSecondSlots),
                                           {"InitBanner"},
-                                          {"Init_VRewardVideo", "AdmobInterface"},
+                                          {"Init_VRewardVideo", "TtadManager"},
                                           {"Init_Banner600_500", "280", "280", "0", "0", "0", "200"}}));
     // Nothing else of the main network is prepared: the banner comes with its first request.
     EXPECT_EQ(CountOf("Init_Banner600_90"), 0u);
@@ -86,7 +86,7 @@ TEST_F(TtadManagerTest, EachRequestMakesItsHostCallThenWritesItsLogLine) {
     };
     auto byName = [](const char* method, std::string argument = "") {
         return [method, argument](TtadManagerTest& t) {
-            ASSERT_TRUE(engine::ComponentRegistry::CallMethod(*t.Find("AdmobInterface"), method, argument)) << method;
+            ASSERT_TRUE(engine::ComponentRegistry::CallMethod(*t.Find("AdmobInterface/TtadManager"), method, argument)) << method;
         };
     };
     const std::vector<Case> cases = {
@@ -101,7 +101,7 @@ TEST_F(TtadManagerTest, EachRequestMakesItsHostCallThenWritesItsLogLine) {
         {"onRewardedVideoEvent", [](TtadManagerTest& t) { t.Facade()->onRewardedVideoEvent("closed", "x"); }, {}, ""},
         {"onInterstitialEvent", [](TtadManagerTest& t) { t.Facade()->onInterstitialEvent("closed", "x"); }, {}, "onInterstitialEvent"},
         // The bridge's own operations, as controls of the scene and the host reach them.
-        {"ShowSplash", byName("ShowSplash"), {"Splash", "AdmobInterface"}, "Splash"},
+        {"ShowSplash", byName("ShowSplash"), {"Splash", "TtadManager"}, "Splash"},
         {"LoadBanner", byName("LoadBanner"), {"Init_Banner600_90"}, "ad banner"},
         {"LoadInteraction", byName("LoadInteraction"), {"Init_Interaction"}, "ad video"},
         {"InteractionBtnClick", byName("InteractionBtnClick"), {"InteractionloadAd"}, "ad inter"},
@@ -110,7 +110,7 @@ TEST_F(TtadManagerTest, EachRequestMakesItsHostCallThenWritesItsLogLine) {
         {"HideInformation2", byName("HideInformation2"), {"CloseFkInformation_custom"}, "ad inter"},
         {"inInformation", byName("inInformation"), {"OkFKInformation"}, "ad inter"},
         {"InfoHidden", byName("InfoHidden"), {"CloseFkInformation"}, "ad inter"},
-        {"facade MakeToast by name", byName("MakeToast", "hi"), {"makeToast", "hi"}, ""},
+        {"MakeToast by name", byName("MakeToast", "hi"), {"makeToast", "hi"}, ""},
     };
     Start();
     Until(1.5);  // past the start-up preparations
@@ -145,8 +145,8 @@ TEST_F(TtadManagerTest, WithoutAHostNothingButTheStaticCallAndTheScale) {
     Facade()->ShowRewardVideo([&] { ++rewards; });
     Facade()->MakeToast("hi");
     for (const char* m : {"ShowSplash", "LoadInteraction", "InteractionBtnClick", "InfoHidden"})
-        engine::ComponentRegistry::CallMethod(*Find("AdmobInterface"), m, "");
-    Rt().Host().SendMessage("AdmobInterface", "TestBackCall");
+        engine::ComponentRegistry::CallMethod(*Find("AdmobInterface/TtadManager"), m, "");
+    Rt().GetHost().SendMessage("TtadManager", "TestBackCall");
     PressBack();
     Seconds(2);
 
@@ -185,8 +185,8 @@ TEST_F(TtadManagerTest, TheHostsVideoPaysOutWhenClosedAfterItsCountdown) {
     ASSERT_TRUE(desktop_->VideoPlaying());
     Seconds(engine::DesktopHost::kVideoSeconds + 0.1f);
     Rt().Layout();
-    const engine::Rect close = Find("HostOverlay/RewardVideo/CloseBtn")->Rect().WorldBounds();
-    Rt().Events().Click({close.x + close.w / 2, close.y + close.h / 2}, Rt().GetScene());
+    const engine::Bounds close = Find("HostOverlay/RewardVideo/CloseBtn")->Rect().WorldBounds();
+    Rt().GetEvents().Click({close.x + close.w / 2, close.y + close.h / 2}, Rt().GetScene());
     Frames(2);
     EXPECT_FALSE(desktop_->VideoPlaying());
     EXPECT_EQ(rewards, 1);

@@ -202,3 +202,36 @@ TEST_F(RegistryTest, ASecondManagerRemovesItselfAndAReloadedSceneBringsTheNextOn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RegistryTest, TheManagersOperationsForControlsAndOtherScreens) {
+    gamesupport::WriteStandInGame(assets_, {1});
+    GameHarness game(assets_.Dir());
+    game.Start();
+    auto& m = game.Manager();
+    m.OpenPanel(PanelName::HintPanel);
+
+    m.OpenAnswer();  // nothing requested: nothing happens
+    EXPECT_EQ(game.Shown(), (std::vector<std::string>{"StartImage", "HintPanel"}));
+    m.openAnswer = true;
+    m.OpenAnswer();
+    EXPECT_EQ(game.Shown(), (std::vector<std::string>{"StartImage", "SolvePanel"}));
+    EXPECT_FALSE(m.openAnswer);
+
+    m.OpenPanel(PanelName::ConfigPanel);
+    m.CloseConfig();
+    EXPECT_FALSE(game.Get<TestScreen>("Canvas/ConfigPanel")->IsShow());
+
+    m.Comment();
+    m.GoWeb();
+    m.Share();
+    EXPECT_EQ(game.Rt().GetSystem().OpenedUrls(),
+              (std::vector<std::string>{"https://example.org/store", "https://example.org/store"}));
+    const auto& log = engine::Log::Lines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const engine::LogLine& l) {
+        return l.level == engine::LogLevel::Debug && l.text == "这里是安卓设备";
+    }));
+}
+
+}  // namespace

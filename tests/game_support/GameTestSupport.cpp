@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "app/App.h"
 #include "app/Dump.h"
 #include "app/Script.h"
 #include "app/Setup.h"
@@ -33,43 +34,48 @@ void TestScreen::Note(const std::string& what) { Calls().push_back(casebook::Pan
 
 namespace {
 
-// Writes through to a store that outlives the runtime, as the phone's store outlives the app.
-class SharedStore final : public engine::KeyValueStore {
-public:
-    explicit SharedStore(engine::MemoryStore& s) : s_(s) {}
-    int32_t GetInt(std::string_view k, int32_t f) override { return s_.GetInt(k, f); }
-    void SetInt(std::string_view k, int32_t v) override { s_.SetInt(k, v); }
-    std::string GetString(std::string_view k, std::string_view f) override { return s_.GetString(k, f); }
-    void SetString(std::string_view k, std::string_view v) override { s_.SetString(k, v); }
-    bool HasKey(std::string_view k) override { return s_.HasKey(k); }
-    void DeleteKey(std::string_view k) override { s_.DeleteKey(k); }
-    void DeleteAll() override { s_.DeleteAll(); }
-    void Batch(const std::function<void()>& fn) override { s_.Batch(fn); }
-    std::vector<engine::StoreEntry> Entries() override { return s_.Entries(); }
 
-private:
-    engine::MemoryStore& s_;
-};
+// What a new process would start without: the content list and the log.
+void ResetProcessStateForRun() {
+    casebook::GameDataManager::Instance().jsonDataList.clear();
+    engine::Log::Clear();
+}
 
 }  // namespace
+
+void RegisterStandIns() {
+    engine::ComponentRegistry::Instance()
+        .Register<TestScreen>("TestScreen")
+        .Inherit<casebook::BasePanel>()
+        .Enum("name", &TestScreen::name, casebook::AllPanelNames())
+        .Field("stayShown", &TestScreen::stayShown)
+        .Method("ChangeInfo", &TestScreen::ChangeInfo)
+        .Method("ChanegeHintInfo", &TestScreen::ChanegeHintInfo)
+        .Method("ChangeRightImageAndText", &TestScreen::ChangeRightImageAndText)
+        .Method("ChangeImage", &TestScreen::ChangeImage)
+        .Method("ChangeAllText", &TestScreen::ChangeAllText)
+        .Method("ChangeStageStartImage", &TestScreen::ChangeStageStartImage);
+}
 
 void RegisterForTests() {
     static const bool once = [] {
         casebook::RegisterAllComponents();
-        engine::ComponentRegistry::Instance()
-            .Register<TestScreen>("TestScreen")
-            .Inherit<casebook::BasePanel>()
-            .Enum("name", &TestScreen::name, casebook::AllPanelNames())
-            .Field("stayShown", &TestScreen::stayShown)
-            .Method("ChangeInfo", &TestScreen::ChangeInfo)
-            .Method("ChanegeHintInfo", &TestScreen::ChanegeHintInfo)
-            .Method("ChangeRightImageAndText", &TestScreen::ChangeRightImageAndText)
-            .Method("ChangeImage", &TestScreen::ChangeImage)
-            .Method("ChangeAllText", &TestScreen::ChangeAllText)
-            .Method("ChangeStageStartImage", &TestScreen::ChangeStageStartImage);
+        RegisterStandIns();
         return true;
     }();
     (void)once;
+}
+
+int RunProgram(std::vector<std::string> args, std::string* errors) {
+    ResetProcessStateForRun();
+    args.insert(args.begin(), "casebook");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    ::testing::internal::CaptureStderr();
+    const int status = casebook::RunCasebook(static_cast<int>(argv.size()), argv.data(), RegisterStandIns);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (errors) *errors = err;
+    return status;
 }
 
 GameHarness::GameHarness(fs::path assets, HarnessOptions options)
@@ -86,15 +92,14 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::ResetProcessState() {
-    casebook::GameDataManager::Instance().jsonDataList.clear();
-    engine::Log::Clear();
+    ResetProcessStateForRun();
     Calls().clear();
 }
 
 void GameHarness::Build() {
     rt_.reset();
     rt_ = std::make_unique<engine::Runtime>(assets_);
-    rt_->SetStore(std::make_unique<SharedStore>(*store_));
+    rt_->SetStore(std::make_unique<ForwardingStore>(*store_));
     if (options_.host) rt_->SetHost(std::make_unique<engine::DesktopHost>());
     else rt_->SetHost(std::make_unique<engine::NoHost>());
     rt_->GetSystem().SetScreenSize(options_.screen);
@@ -110,7 +115,7 @@ void GameHarness::Start(const std::string& scene) {
 
 void GameHarness::Restart(const std::string& scene) {
     rt_.reset();
-    casebook::GameDataManager::Instance().jsonDataList.clear();
+    ResetProcessStateForRun();
     Build();
     Start(scene);
 }

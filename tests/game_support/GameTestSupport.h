@@ -35,6 +35,25 @@ namespace gamesupport {
 namespace fs = std::filesystem;
 using ptest::TempAssets;
 
+// A store that writes through to another one, as the phone's store outlives the app; derive
+// from it to make a store misbehave (fail a write, count batches).
+class ForwardingStore : public engine::KeyValueStore {
+public:
+    explicit ForwardingStore(engine::KeyValueStore& s) : s_(s) {}
+    int32_t GetInt(std::string_view k, int32_t f) override { return s_.GetInt(k, f); }
+    void SetInt(std::string_view k, int32_t v) override { s_.SetInt(k, v); }
+    std::string GetString(std::string_view k, std::string_view f) override { return s_.GetString(k, f); }
+    void SetString(std::string_view k, std::string_view v) override { s_.SetString(k, v); }
+    bool HasKey(std::string_view k) override { return s_.HasKey(k); }
+    void DeleteKey(std::string_view k) override { s_.DeleteKey(k); }
+    void DeleteAll() override { s_.DeleteAll(); }
+    void Batch(const std::function<void()>& fn) override { s_.Batch(fn); }
+    std::vector<engine::StoreEntry> Entries() override { return s_.Entries(); }
+
+private:
+    engine::KeyValueStore& s_;
+};
+
 // The asset folder the build assembled (the real scene, content, art and tables).
 fs::path RealAssets();
 
@@ -58,6 +77,12 @@ public:
 
 // Registers the program's classes and the stand-ins, once per test program.
 void RegisterForTests();
+void RegisterStandIns();
+
+// Runs the program in this process with the stand-ins registered, as `casebook ARGS...`
+// would run (a fresh process's state, a real store in --data-dir); returns its exit status
+// and, when asked, what it wrote to stderr.
+int RunProgram(std::vector<std::string> args, std::string* errors = nullptr);
 
 struct HarnessOptions {
     engine::Vec2 screen{1080, 1920};
@@ -83,7 +108,7 @@ public:
     // Loads the scene and runs its first frame: every start step has run.
     void Start(const std::string& scene = "Main");
     // Ends this run as the process would end and starts a new one on the same store: the
-    // process-wide singletons are reset, the runtime is built anew, and Start(scene) runs.
+    // content list and the log start empty, the runtime is built anew, Start(scene) runs.
     void Restart(const std::string& scene = "Main");
 
     void Frames(int n);
