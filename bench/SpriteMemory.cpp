@@ -21,6 +21,10 @@
 #include "platform/render/sdl/SdlTargets.h"
 
 namespace fs = std::filesystem;
+using casebook::JsonData;
+using casebook::SectionData;
+using casebook::StageConfigData;
+using casebook::StageData;
 
 namespace {
 
