@@ -31,7 +31,7 @@ PY
 )
 
 probe() { xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$here/bench/idle_probe.py" "$@"; }
-echo "== the game's still intro ($build/casebook)"
+echo "== the game's start screen ($build/casebook)"
 probe --program "$build/casebook" --args "--data-dir $work/data --no-host"
 echo "== the fixture screen, then a press and a release on its button"
 probe --program "$build/casebook-fixture" --args "--assets $work/fixture --data-dir $work/data" --press "$bx" "$by"
