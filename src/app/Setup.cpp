@@ -31,6 +31,7 @@ const DumpExtension& GetDumpExtension() { return Extension(); }
 void RegisterAllComponents() {
     engine::RegisterEngineComponents();
     RegisterCore();
+    RegisterAds();
     auto& registry = engine::ComponentRegistry::Instance();
     // A class of a layer not built into this program has no order to take.
     for (const auto& [name, order] : kStartOrders)
