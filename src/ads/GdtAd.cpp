@@ -1,8 +1,8 @@
 #include "ads/GdtAd.h"
 
+#include "ads/HostRequest.h"
 #include "platform/Runtime.h"
 #include "platform/services/Log.h"
-#include "ads/HostRequest.h"
 
 namespace casebook {
 

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/Runtime.h"
-#include "platform/services/Log.h"
 #include "ads/HostRequest.h"
 #include "core/GameDataManager.h"
+#include "platform/Runtime.h"
+#include "platform/services/Log.h"
 
 namespace casebook {
 
