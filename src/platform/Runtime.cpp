@@ -20,6 +20,27 @@ Runtime::Runtime(std::filesystem::path assetsDir)
       analytics_(std::make_unique<Analytics>()) {
     previous_ = current_;
     current_ = this;
+    HandServicesToScene();
+    host_->Connect(scene_, clock_);
+}
+
+void Runtime::HandServicesToScene() {
+    scene_.SetServices({&clock_, &timers_, &routines_, &tweens_, audio_.get(), fonts_, &system_});
+}
+
+void Runtime::SetAudio(std::unique_ptr<AudioBackend> audio) {
+    audio_ = std::move(audio);
+    HandServicesToScene();
+}
+
+void Runtime::SetFonts(FontMetrics* fonts) {
+    fonts_ = fonts;
+    HandServicesToScene();
+}
+
+void Runtime::SetHost(std::unique_ptr<HostBridge> host) {
+    host_ = std::move(host);
+    host_->Connect(scene_, clock_);
 }
 
 Runtime::~Runtime() {

@@ -39,10 +39,10 @@ public:
 
     // Services; each has a default fit for tests (in-memory store, no host, silence).
     void SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
-    void SetHost(std::unique_ptr<HostBridge> host) { host_ = std::move(host); }
-    void SetAudio(std::unique_ptr<AudioBackend> audio) { audio_ = std::move(audio); }
+    void SetHost(std::unique_ptr<HostBridge> host);
+    void SetAudio(std::unique_ptr<AudioBackend> audio);
     void SetAnalytics(std::unique_ptr<Analytics> a) { analytics_ = std::move(a); }
-    void SetFonts(FontMetrics* fonts) { fonts_ = fonts; }
+    void SetFonts(FontMetrics* fonts);
 
     Scene& GetScene() { return scene_; }
     Clock& GetClock() { return clock_; }
@@ -80,6 +80,8 @@ public:
     void Layout();
 
 private:
+    // The scene's objects reach the services through their scene; it follows every change.
+    void HandServicesToScene();
     static Runtime* current_;
     Resources resources_;
     WebRequests webRequests_{resources_.StreamingAssetsDir()};
@@ -87,7 +89,7 @@ private:
     Clock clock_;
     Timers timers_{clock_};
     Routines routines_{clock_};
-    Tweens tweens_;
+    Tweens tweens_{clock_};
     Input input_;
     EventSystem events_;
     System system_;

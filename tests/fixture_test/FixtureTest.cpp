@@ -1,8 +1,12 @@
 // Runs the fixture screen through the whole program (scene file, widgets, input, script,
 // software rendering, dump) and checks what the script did to it.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <vector>
 
@@ -19,6 +23,37 @@ namespace {
 json ReadJson(const fs::path& p) {
     std::ifstream in(p);
     return json::parse(in);
+}
+
+using Rgb = std::array<int, 3>;
+
+// A screenshot's pixels, read back as the player would see them (origin top-left).
+class Picture {
+public:
+    explicit Picture(const fs::path& png) {
+        if (SDL_Surface* loaded = IMG_Load(png.string().c_str())) {
+            pixels_.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
+            SDL_FreeSurface(loaded);
+        }
+    }
+    bool Loaded() const { return pixels_ != nullptr; }
+    int Width() const { return pixels_->w; }
+    int Height() const { return pixels_->h; }
+    Rgb At(int x, int y) const {
+        const auto* p = static_cast<const unsigned char*>(pixels_->pixels) + y * pixels_->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> pixels_{nullptr, SDL_FreeSurface};
+};
+
+::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(actual[i] - expected[i]) > 6)
+            return ::testing::AssertionFailure() << "rgb(" << actual[0] << ", " << actual[1] << ", " << actual[2] << ") instead of rgb("
+                                                 << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
+    return ::testing::AssertionSuccess();
 }
 
 const json* FindObject(const json& dump, const std::string& path) {
@@ -53,12 +88,28 @@ protected:
     static inline int status_ = -1;
 };
 
-TEST_F(FixtureRun, ScriptRunsToTheEndAndWritesBothScreenshots) {
+// Places on the 1080 x 1920 screen (1.6875 pixels per canvas unit, the canvas centred).
+constexpr Rgb kBackdrop{0x46, 0x57, 0x7a};
+constexpr Rgb kRingRed{200, 85, 61};
+constexpr Rgb kPanelFrame{58, 25, 21};
+constexpr Rgb kCard{244, 236, 220};
+
+TEST_F(FixtureRun, ScreenshotsShowTheHalfFilledRingAndTheGroupTheClickShowed) {
     ASSERT_EQ(status_, 0);
-    for (const char* f : {"fixture-start.png", "fixture-end.png"}) {
-        ASSERT_TRUE(fs::exists(out_ / f)) << f;
-        EXPECT_GT(fs::file_size(out_ / f), 10000u) << f;
+    const Picture start(out_ / "fixture-start.png"), end(out_ / "fixture-end.png");
+    ASSERT_TRUE(start.Loaded() && end.Loaded());
+    ASSERT_EQ(start.Width(), 1080);
+    ASSERT_EQ(start.Height(), 1920);
+    for (const Picture* p : {&start, &end}) {
+        // The ring, centred at (810, 808), is filled over its right half only.
+        EXPECT_TRUE(Near(p->At(880, 808), kRingRed)) << "the ring's right half";
+        EXPECT_TRUE(Near(p->At(740, 808), kBackdrop)) << "the ring's left half is not drawn";
+        EXPECT_TRUE(Near(p->At(810, 808), kBackdrop)) << "the ring's hole";
     }
+    // The second group's card covers the panel's bottom frame once the click showed it.
+    EXPECT_TRUE(Near(start.At(540, 640), kPanelFrame)) << "before the click";
+    EXPECT_TRUE(Near(end.At(540, 640), kCard)) << "after the click";
+    EXPECT_TRUE(Near(end.At(300, 640), kCard));
 }
 
 TEST_F(FixtureRun, PinchZoomsAndDragMovesThePictureInsideItsMask) {

@@ -215,11 +215,11 @@ TEST_F(HitTest, ADragTakenByAScrollViewCancelsTheClickOfAButtonInIt) {
     in.TouchMove(0, onEntry + Vec2{0, 30});
     Frames(1);
     in.TouchMove(0, onEntry + Vec2{0, 60});
-    Frames(1);
+    Frames(2);  // held still a frame before lifting: no glide
     in.TouchUp(0, onEntry + Vec2{0, 60});
     Frames(1);
     EXPECT_THAT(Journal(), IsEmpty()) << "the list took the drag";
-    EXPECT_GT(list->ScrollPosition(), 0) << "and scrolled";
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), 60) << "and moved with the whole of it, the first 10 pixels included";
 }
 
 }  // namespace

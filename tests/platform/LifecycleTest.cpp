@@ -11,7 +11,10 @@
 
 #include "platform/assets/LoadError.h"
 #include "platform/services/Fault.h"
+#include "platform/ui/AudioSource.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Tweening.h"
 #include "platform/ui/UiTree.h"
 #include "platform/ui/VisibilityGroup.h"
 #include "platform/PlatformTestSupport.h"
@@ -550,6 +553,81 @@ TEST_F(LifecycleTest, TheActiveSceneIsNamedAsItIsLoaded) {
         EXPECT_THAT(e.what(), ::testing::HasSubstr("'Misnamed'"));
     }
     EXPECT_EQ(rt_.ActiveSceneName(), "Level");
+}
+
+// ---- services ---------------------------------------------------------------------------------
+
+// Glyphs of a fixed width, to tell whose fonts a label measured with.
+class FixedFonts : public engine::FontMetrics {
+public:
+    explicit FixedFonts(float lineHeight) : lineHeight_(lineHeight) {}
+    float Measure(std::string_view s, float) override { return static_cast<float>(s.size()); }
+    float LineHeight(float) override { return lineHeight_; }
+
+private:
+    float lineHeight_;
+};
+
+class CountingAudio : public engine::SilentAudio {
+public:
+    int played = 0;
+    int Play(const engine::AudioClip& c, bool loop, float volume) override {
+        ++played;
+        return SilentAudio::Play(c, loop, volume);
+    }
+};
+
+TEST_F(LifecycleTest, AComponentUsesTheServicesOfTheSceneItIsInWhicheverRuntimeIsCurrent) {
+    FixedFonts ours(10);
+    rt_.SetFonts(&ours);
+    auto audio = std::make_unique<CountingAudio>();
+    CountingAudio* ourAudio = audio.get();
+    rt_.SetAudio(std::move(audio));
+    Object* root = NewRoot("Ours");
+    auto* probe = root->AddComponent<Probe>();
+    auto* label = root->AddComponent<engine::Text>();
+    label->SetText("one");
+    auto* source = root->AddComponent<engine::AudioSource>();
+    source->clip = std::make_shared<engine::AudioClip>(engine::AudioClip{"click", "click.ogg"});
+
+    engine::Runtime other(assets_.Dir());  // current from here on
+    FixedFonts theirs(99);
+    other.SetFonts(&theirs);
+    probe->Invoke("later", 0.5f, [] {});
+    engine::TweenLocalX(root, 10, 1);
+    source->Play();
+    EXPECT_EQ(rt_.GetTimers().Count(), 1u);
+    EXPECT_EQ(other.GetTimers().Count(), 0u);
+    EXPECT_EQ(rt_.GetTweens().Count(), 1u);
+    EXPECT_EQ(other.GetTweens().Count(), 0u);
+    EXPECT_EQ(label->PreferredHeight(), 10) << "measured with the fonts of its own runtime";
+    EXPECT_EQ(ourAudio->played, 1);
+
+    // Outside any scene nothing runs: a timer or a routine there is a fault, not a lost call.
+    Object loose("Loose");
+    auto* stray = loose.AddComponent<Probe>();
+    EXPECT_THROW(stray->Invoke("never", 1, [] {}), engine::Fault);
+    EXPECT_THROW(stray->StartRoutine(FailAfterAFrame()), engine::Fault);
+    EXPECT_FALSE(stray->IsInvoking("never"));
+    rt_.SetFonts(nullptr);
+}
+
+TEST_F(LifecycleTest, AnAudioSourceThatPlaysOnAwakePlaysWhenSwitchedOnAndStopsWhenSwitchedOff) {
+    auto audio = std::make_unique<CountingAudio>();
+    CountingAudio* counting = audio.get();
+    rt_.SetAudio(std::move(audio));
+    assets_.Resource("Audio/rain.ogg", "not decoded headless");
+    LoadScene(R"({"name": "Test", "objects": [{"name": "Rain", "components": [
+      {"type": "AudioSource", "clip": "Audio/rain", "loop": true, "playOnAwake": true}]}]})");
+    auto* source = Find("Rain")->GetComponent<engine::AudioSource>();
+    EXPECT_EQ(counting->played, 1) << "as the scene loads, not a frame later";
+    EXPECT_TRUE(source->IsPlaying());
+    Frames(2);
+    EXPECT_EQ(counting->played, 1);
+    Find("Rain")->SetActive(false);
+    EXPECT_FALSE(source->IsPlaying());
+    Find("Rain")->SetActive(true);
+    EXPECT_EQ(counting->played, 2);
 }
 
 }  // namespace

@@ -433,14 +433,13 @@ TEST_F(ScrollViewTest, ScrollingStaysBetweenTheTopAndTheEndOfTheContent) {
     Drag(500, -150);
     Frames(60);
     EXPECT_EQ(list_->ScrollPosition(), 0) << "pulled down at the top";
+    Drag(350, 300, 1);
+    EXPECT_FLOAT_EQ(list_->ScrollPosition(), 300) << "the content follows the finger, and a finger held still gives no glide";
+    list_->SetScrollPosition(0);
     Drag(350, 300);
     Frames(120);
-    const float glided = list_->ScrollPosition();
-    EXPECT_GE(glided, 280) << "the content follows the finger";
-    EXPECT_LE(glided, 600);
-    Frames(30);
-    EXPECT_EQ(list_->ScrollPosition(), glided) << "and comes to rest";
-    Drag(320, 400);
+    // The flick leaves at 20 pixels a frame and would glide about 609 more: it stops at the end.
+    EXPECT_EQ(list_->ScrollPosition(), 600) << "flicked past the end";
     Drag(320, 400);
     Frames(120);
     EXPECT_EQ(list_->ScrollPosition(), 600) << "pushed past the end";
@@ -453,10 +452,25 @@ TEST_F(ScrollViewTest, ScrollingStaysBetweenTheTopAndTheEndOfTheContent) {
 
 TEST_F(ScrollViewTest, AFingerHeldStillBeforeLiftingLeavesTheContentWhereItIs) {
     Drag(400, 100, 20);
-    const float at = list_->ScrollPosition();
-    EXPECT_GT(at, 50);
+    EXPECT_FLOAT_EQ(list_->ScrollPosition(), 100);
     Frames(60);
-    EXPECT_EQ(list_->ScrollPosition(), at);
+    EXPECT_FLOAT_EQ(list_->ScrollPosition(), 100);
+}
+
+TEST_F(ScrollViewTest, AFlickGlidesOnWithItsSpeedDecayingByTheRateEachSecond) {
+    content_->Rect().sizeDelta.y = 5000;
+    Drag(350, 300);
+    Frames(300);
+    // The last move was 20 pixels in a frame: 1200 units a second, keeping 0.135 of its speed
+    // after each second, until it is slower than one unit a second.
+    double expected = 300, speed = 1200;
+    const double dt = 1.0 / 60, keep = std::pow(0.135, dt);
+    for (int frame = 0; std::abs(speed) >= 1 && frame < 1000; ++frame) {
+        expected += speed * dt;
+        speed *= keep;
+    }
+    EXPECT_NEAR(list_->ScrollPosition(), expected, 0.5);
+    EXPECT_NEAR(expected - 300, 609, 1);
 }
 
 }  // namespace

@@ -383,8 +383,8 @@ TEST_F(DesktopHostTest, ToastShowsItsTextForTwoSecondsWithoutTakingTouches) {
     ASSERT_TRUE(Shown("HostOverlay/Toast"));
     EXPECT_EQ(TextAt("HostOverlay/Toast/Text"), "再次按下返回退出!");
     const Bounds toast = BoundsOf("HostOverlay/Toast");
-    EXPECT_LT(toast.y + toast.h, kPhone.y / 3) << "near the bottom";
-    EXPECT_GT(toast.y, 90 * GameScale()) << "clear of the banner";
+    EXPECT_NEAR(toast.y, HostCards::kToastBottom * GameScale(), 0.01) << "150 units up: clear of the 90-unit banner";
+    EXPECT_NEAR(toast.x + toast.w / 2, kPhone.x / 2, 0.01) << "centred";
     EXPECT_EQ(HitAt(Centre(toast)), "Canvas/Backdrop");
 
     Seconds(1.9f);

@@ -96,6 +96,12 @@ TEST_F(Painting, PictureCacheDropsTheLeastRecentlyUsedPastItsBudget) {
     EXPECT_LE(p.SpriteBytes(), 2 * one + one / 2);
     // Trimmed to three quarters of the budget, oldest first: b goes, then a.
     EXPECT_EQ(p.CachedTextures(), 1u);
+    EXPECT_EQ(p.SpriteBytes(), one);
+    p.DrawTriangles(&c, v, idx);
+    EXPECT_EQ(p.CachedTextures(), 1u) << "c, the newest, is the one kept: drawing it loads nothing";
+    p.DrawTriangles(&a, v, idx);
+    EXPECT_EQ(p.CachedTextures(), 2u) << "a was dropped and is loaded again";
+    EXPECT_EQ(p.SpriteBytes(), 2 * one);
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ protected:
 };
 
 TEST_F(SceneJsonSuite, EveryFileIsLoadedOrRejectedWithItsName) {
-    if (!fs::exists(SuiteDir())) GTEST_SKIP() << "no JSON test suite at " << SuiteDir();
+    // The corpus comes with the repository's shared folder; without it this test proves nothing.
+    ASSERT_TRUE(fs::is_directory(SuiteDir())) << "no JSON test suite at " << SuiteDir();
     int files = 0, rejected = 0;
     for (const auto& entry : fs::directory_iterator(SuiteDir())) {
         const std::string name = entry.path().filename().string();

@@ -323,37 +323,6 @@ TEST(TextLayoutCost, MeasuresEachPartOfTheTextAFewTimesOnly) {
     EXPECT_LE(measuredBytes, 4 * text.size());
 }
 
-TEST(TextLayoutCache, RelayoutAtAnotherWidthReusesWidths) {
-    int calls = 0;
-    engine::MeasureCache cache([&](std::string_view s) {
-        ++calls;
-        return FakeWidth(s);
-    });
-    const std::string text = "The key was hidden behind the old clock";
-    const std::vector<TextLine> first = LayoutLines(text, 100, true, cache.Fn());
-    const int afterFirst = calls;
-    EXPECT_GT(afterFirst, 0);
-    const std::vector<TextLine> again = LayoutLines(text, 100, true, cache.Fn());
-    EXPECT_EQ(calls, afterFirst);
-    ASSERT_EQ(again.size(), first.size());
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        EXPECT_EQ(again[i].end, first[i].end);
-        EXPECT_EQ(again[i].width, first[i].width);
-    }
-    cache.Clear();
-    EXPECT_EQ(cache.Size(), 0u);
-    LayoutLines(text, 100, true, cache.Fn());
-    EXPECT_EQ(calls, 2 * afterFirst);
-}
-
-TEST(TextLayoutCache, ForgetsEverythingWhenFull) {
-    engine::MeasureCache cache(FakeWidth, 3);
-    for (std::string_view s : {"a", "bb", "ccc", "dddd", "eeeee"}) {
-        EXPECT_EQ(cache(s), FakeWidth(s));
-        EXPECT_LE(cache.Size(), 3u);
-    }
-}
-
 TEST(TextLayoutDecode, ReadsWellFormedSequencesAndReplacesBadBytes) {
     const std::vector<std::pair<std::string, std::vector<char32_t>>> cases = {
         {"A\u00E9\u4E2D\U0001F600", {U'A', U'\u00E9', U'\u4E2D', U'\U0001F600'}},

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Log.h"
 
@@ -13,8 +12,6 @@ namespace {
 // Game time is summed from float frame lengths; a countdown that has "just" run out must
 // count as run out.
 constexpr double kTimeSlack = 1e-4;
-
-double Now() { return Runtime::HasCurrent() ? Runtime::Current().GetClock().Time() : 0; }
 
 // One letter per argument: 's' a text, 'i' an integer, as the activity's method signatures go.
 std::string Signature(const HostArgs& args) {
@@ -178,7 +175,7 @@ void DesktopHost::Frame(Scene& scene) {
 HostCards* DesktopHost::Overlay(Scene* scene) {
     if (Object* root = cards_.root.get())
         if (Scene* s = root->GetScene(); s && s->Overlay() == root) return &cards_;
-    if (!scene && Runtime::HasCurrent()) scene = &Runtime::Current().GetScene();
+    if (!scene) scene = ConnectedScene();
     if (!scene) return nullptr;
     cards_ = {};
     scene->SetOverlay(HostCards::Build(cards_, [this] { CloseVideo(); }));

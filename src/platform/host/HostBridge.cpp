@@ -4,6 +4,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/Fault.h"
 #include "platform/services/Log.h"
+#include "platform/time/Clock.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ void HostBridge::Call(HostObject target, std::string_view method, const HostArgs
     calls_.push_back({std::string(method), args});
     OnCall(target, method, args);
 }
+
+double HostBridge::Now() const { return clock_ ? clock_->Time() : 0; }
 
 std::optional<HostObject> HostBridge::CurrentActivity() { return OnCurrentActivity(); }
 

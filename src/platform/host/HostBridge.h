@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Clock;
 class Scene;
 
 using HostArg = std::variant<std::string, std::int32_t>;
@@ -43,12 +44,21 @@ public:
 
     // Every call the game made, in order.
     const std::vector<HostCall>& Calls() const { return calls_; }
+    // The scene the host's messages go to and the clock of its timings; the runtime hands
+    // over its own when the host is set.
+    void Connect(Scene& scene, const Clock& clock) {
+        scene_ = &scene;
+        clock_ = &clock;
+    }
     // The host's own work in a frame (the desktop host's cards and countdown).
     virtual void Frame(Scene&) {}
     // The scene object the game named to the host for its callbacks (empty before that).
     virtual std::string CallbackObject() const { return {}; }
 
 protected:
+    Scene* ConnectedScene() const { return scene_; }
+    // Game time by the connected clock; 0 before the host is connected.
+    double Now() const;
     virtual std::optional<HostObject> OnCallStatic(std::string_view hostClass, std::string_view method, const HostArgs& args) = 0;
     virtual void OnCall(HostObject target, std::string_view method, const HostArgs& args) = 0;
     virtual std::optional<HostObject> OnCurrentActivity() = 0;
@@ -58,6 +68,8 @@ private:
         std::string object, method, text;
     };
     std::vector<HostCall> calls_;
+    Scene* scene_ = nullptr;
+    const Clock* clock_ = nullptr;
     std::mutex mutex_;
     std::vector<Message> inbox_;
 };

@@ -18,6 +18,7 @@ namespace engine {
 class Object;
 class RectTransform;
 struct ComponentType;
+struct SceneServices;
 
 class Component : public Lifetime {
 public:
@@ -37,6 +38,9 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+
+    // The engine services of the scene this component's object is in; null outside a scene.
+    const SceneServices* Services() const;
 
     const ComponentType* Type() const { return type_; }
     int StartOrder() const;
@@ -69,6 +73,7 @@ private:
     void RunEnable();
     void RunDisable();
     std::string Describe() const;
+    std::function<std::string()> Describer() const;
 
     Object* object_ = nullptr;
     const ComponentType* type_ = nullptr;

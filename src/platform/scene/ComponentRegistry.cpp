@@ -1,7 +1,9 @@
 #include "platform/scene/ComponentRegistry.h"
 
+#include "platform/base/Path.h"
 #include "platform/scene/Scene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace engine {
@@ -165,14 +167,7 @@ void LoadContext::Fail(const std::string& message) const { throw LoadError(sourc
 
 const nlohmann::json* LoadContext::FindDefinition(std::string_view path, std::string* source) const {
     if (!document) return nullptr;
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0; start <= path.size();) {
-        const auto slash = path.find('/', start);
-        const auto part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (!part.empty()) parts.push_back(part);
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
+    const auto parts = PathSegments(path);
     std::string from = documentSource.empty() ? source_ : documentSource;
     auto named = [](const nlohmann::json& list, std::string_view name) -> const nlohmann::json* {
         if (!list.is_array()) return nullptr;
@@ -220,14 +215,12 @@ Object* LoadContext::Resolve(std::string_view path, Object* from) const {
         return o ? o->Find(path) : nullptr;
     }
     if (isTemplate) return fileRoots.empty() ? nullptr : fileRoots.front()->Find(path);
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    const auto slash = path.find('/');
-    const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (Object* r : fileRoots)
-        if (r->Name() == first) return r->Find(rest);
-    if (scene_) return scene_->Find(path);
-    return nullptr;
+    // A root of this file first, then one already in the scene.
+    const auto segments = PathSegments(path);
+    if (segments.empty()) return nullptr;
+    const bool inFile = std::any_of(fileRoots.begin(), fileRoots.end(), [&](const Object* r) { return r->Name() == segments[0]; });
+    if (inFile) return FindByPath(fileRoots, path);
+    return scene_ ? scene_->Find(path) : nullptr;
 }
 
 }  // namespace engine

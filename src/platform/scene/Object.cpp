@@ -6,12 +6,12 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/base/Path.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Fault.h"
 #include "platform/time/Routines.h"
 #include "platform/time/Timers.h"
-#include "platform/Runtime.h"
 
 namespace engine {
 
@@ -141,45 +141,50 @@ void Object::SetParent(Object* parent, bool keepWorld) {
     if (scene_ && was != now) Activation(now);
 }
 
-Object* Object::Find(std::string_view path) const {
-    const Object* cur = this;
-    while (!path.empty()) {
-        const auto slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        if (part.empty()) continue;
-        const Object* next = nullptr;
-        for (const auto& ch : cur->children_)
-            if (ch->name_ == part && !ch->pendingDestroy_) {
-                next = ch.get();
-                break;
-            }
-        if (!next) return nullptr;
+Object* Object::FindChild(std::string_view name) const {
+    for (const auto& ch : children_)
+        if (ch->name_ == name && !ch->pendingDestroy_) return ch.get();
+    return nullptr;
+}
+
+namespace {
+// Follows segments from an object as far as they lead; returns how many it followed.
+std::size_t Follow(const Object*& cur, const std::vector<std::string_view>& segments, std::size_t from) {
+    std::size_t i = from;
+    for (; i < segments.size(); ++i) {
+        const Object* next = cur->FindChild(segments[i]);
+        if (!next) break;
         cur = next;
     }
-    return const_cast<Object*>(cur);
+    return i;
+}
+}  // namespace
+
+Object* Object::Find(std::string_view path) const {
+    const auto segments = PathSegments(path);
+    const Object* cur = this;
+    return Follow(cur, segments, 0) == segments.size() ? const_cast<Object*>(cur) : nullptr;
+}
+
+Object* FindByPath(const std::vector<Object*>& roots, std::string_view path) {
+    const auto segments = PathSegments(path);
+    if (segments.empty()) return nullptr;
+    for (Object* r : roots)
+        if (r->Name() == segments[0]) {
+            const Object* cur = r;
+            return Follow(cur, segments, 1) == segments.size() ? const_cast<Object*>(cur) : nullptr;
+        }
+    return nullptr;
 }
 
 Object& Object::FindOrFail(std::string_view path) const {
-    if (Object* o = Find(path)) return *o;
-    // Name the deepest object that is there, so that a misspelt level stands out.
-    std::string_view rest = path;
+    const auto segments = PathSegments(path);
     const Object* cur = this;
-    std::string_view missing;
-    while (!rest.empty()) {
-        const auto slash = rest.find('/');
-        const std::string_view part = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-        if (part.empty()) continue;
-        const Object* next = cur->Find(part);
-        if (!next) {
-            missing = part;
-            break;
-        }
-        cur = next;
-    }
+    const std::size_t reached = Follow(cur, segments, 0);
+    if (reached == segments.size()) return const_cast<Object&>(*cur);
+    // Name the deepest object that is there, so that a misspelt level stands out.
     std::string message = "'" + Path() + "' has no object at '" + std::string(path) + "'";
-    if (cur != this) message += " ('" + cur->Path() + "' has no child '" + std::string(missing) + "')";
+    if (cur != this) message += " ('" + cur->Path() + "' has no child '" + std::string(segments[reached]) + "')";
     throw Fault(message);
 }
 
@@ -260,26 +265,38 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+const SceneServices* Component::Services() const {
+    const Scene* scene = object_ ? object_->scene_ : nullptr;
+    return scene ? &scene->Services() : nullptr;
+}
+
+std::function<std::string()> Component::Describer() const {
+    return [self = Ref<const Component>(this)] { return self ? self->Describe() : std::string("a destroyed component"); };
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
-    Ref<Component> self(this);
-    return Runtime::Current().GetRoutines().Start(this, std::move(routine), [self] {
-        return self ? self->Describe() : std::string("a destroyed component");
-    });
+    const SceneServices* s = Services();
+    if (!s || !s->routines) throw Fault("'" + Describe() + "' is not in a running scene; it cannot start a routine");
+    return s->routines->Start(this, std::move(routine), Describer());
 }
 
 void Component::StopAllRoutines() {
-    if (Runtime::HasCurrent()) Runtime::Current().GetRoutines().StopAll(this);
+    if (const SceneServices* s = Services(); s && s->routines) s->routines->StopAll(this);
 }
 
 void Component::Invoke(std::string name, float delay, std::function<void()> fn) {
-    Ref<Component> self(this);
-    Runtime::Current().GetTimers().Add(this, std::move(name), delay, std::move(fn), [self] {
-        return self ? self->Describe() : std::string("a destroyed component");
-    });
+    const SceneServices* s = Services();
+    if (!s || !s->timers) throw Fault("'" + Describe() + "' is not in a running scene; it cannot set the timer " + name);
+    s->timers->Add(this, std::move(name), delay, std::move(fn), Describer());
 }
 
-void Component::CancelInvoke(std::string_view name) { Runtime::Current().GetTimers().Cancel(this, name); }
+void Component::CancelInvoke(std::string_view name) {
+    if (const SceneServices* s = Services(); s && s->timers) s->timers->Cancel(this, name);
+}
 
-bool Component::IsInvoking(std::string_view name) const { return Runtime::Current().GetTimers().Has(this, name); }
+bool Component::IsInvoking(std::string_view name) const {
+    const SceneServices* s = Services();
+    return s && s->timers && s->timers->Has(this, name);
+}
 
 }  // namespace engine

@@ -44,6 +44,7 @@ public:
     // level, inactive children included, objects marked for destruction passed by. An empty
     // path is this object.
     Object* Find(std::string_view path) const;
+    Object* FindChild(std::string_view name) const;  // one level of Find
     // The same for game code that cannot go on without the object: a path that leads
     // nowhere raises a Fault naming this object and the path, which ends the handler with a
     // log line. FindOrFail<T> also needs a component T (enabled or not) on the object found.
@@ -53,8 +54,8 @@ public:
     std::string Path() const;  // from the scene root, e.g. "Canvas/GamePanel/UI"
 
     // Where a root object draws and takes touches among the scene's roots: higher is on top;
-    // equal orders keep the order the roots joined in. The host's overlay draws at
-    // Scene::kOverlaySortOrder. Only roots use it.
+    // with equal orders the scene's own roots come first, then the kept ones. The host's
+    // overlay draws at Scene::kOverlaySortOrder. Only roots use it.
     int SortOrder() const { return sortOrder_; }
     void SetSortOrder(int order) { sortOrder_ = order; }
 
@@ -91,6 +92,10 @@ private:
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+// A path whose first segment names one of the roots (the first of that name), the rest a
+// path below it, as scene paths are written.
+Object* FindByPath(const std::vector<Object*>& roots, std::string_view path);
 
 template <class T>
 T* Object::GetComponent() const {

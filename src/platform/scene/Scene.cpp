@@ -70,15 +70,7 @@ std::vector<Object*> Scene::Roots() const {
     return out;
 }
 
-Object* Scene::Find(std::string_view path) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    const auto slash = path.find('/');
-    const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (Object* r : Roots())
-        if (r->Name() == first) return r->Find(rest);
-    return nullptr;
-}
+Object* Scene::Find(std::string_view path) const { return FindByPath(Roots(), path); }
 
 namespace {
 Object* FindActiveIn(Object* o, std::string_view name) {

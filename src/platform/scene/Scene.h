@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scene/Object.h"
+#include "platform/scene/SceneServices.h"
 
 namespace engine {
 
@@ -20,6 +21,9 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+
+    const SceneServices& Services() const { return services_; }
+    void SetServices(const SceneServices& services) { services_ = services; }
 
     // Adds a root object; its components get their creation step now if it is active.
     Object* AddRoot(std::unique_ptr<Object> root);
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<Object> Detach(Object* object);
 
     std::string name_;
+    SceneServices services_;
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<std::unique_ptr<Object>> kept_;
     std::unique_ptr<Object> overlay_;

@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Runtime.h"
 #include "platform/services/Fault.h"
+#include "platform/time/Clock.h"
 
 namespace engine {
-
-namespace {
-// The frame being run, or -1 without a runtime (tweens then advance from their first step).
-long long CurrentFrame() { return Runtime::HasCurrent() ? Runtime::Current().GetClock().Frame() : -1; }
-}  // namespace
 
 float ApplyEase(Ease ease, float t) {
     t = std::clamp(t, 0.f, 1.f);
@@ -43,7 +38,7 @@ Tweens::Tween* Tweens::Get(long long id) {
 TweenHandle Tweens::Start(const Lifetime* target, float duration, Ease ease, std::function<void(float)> step) {
     auto t = std::make_unique<Tween>(Tween{nextId_++, target, target ? target->Token() : std::weak_ptr<char>{},
                                            std::max(0.f, duration), 0.f, ease, std::move(step), nullptr});
-    t->startFrame = CurrentFrame();
+    t->startFrame = clock_.Frame();
     const long long id = t->id;
     tweens_.push_back(std::move(t));
     return TweenHandle(this, id);
@@ -64,11 +59,11 @@ void Tweens::Advance(float dt) {
     // A tween started in this frame (by a start step, an update, a timer, a completion
     // action) has had no time yet: it begins in the next frame, and so ends as a timer of the
     // same length set beside it would.
-    const long long frame = CurrentFrame();
+    const long long frame = clock_.Frame();
     const std::size_t n = tweens_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Tween* t = tweens_[i].get();
-        if (t->dead || (frame >= 0 && t->startFrame == frame)) continue;
+        if (t->dead || t->startFrame == frame) continue;
         if (t->targetKey && t->target.expired()) {
             t->dead = true;
             continue;

@@ -31,8 +31,12 @@ private:
     long long id_ = 0;
 };
 
+class Clock;
+
 class Tweens {
 public:
+    explicit Tweens(const Clock& clock) : clock_(clock) {}
+
     // step(eased progress in [0, 1]) is called every frame, with 1 in the last one; the value
     // it sets is the caller's (it captured where the value started).
     TweenHandle Start(const Lifetime* target, float duration, Ease ease, std::function<void(float)> step);
@@ -55,6 +59,7 @@ private:
         long long startFrame = -1;
     };
     Tween* Get(long long id);
+    const Clock& clock_;
     std::vector<std::unique_ptr<Tween>> tweens_;
     long long nextId_ = 1;
 };

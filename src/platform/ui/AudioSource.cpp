@@ -2,31 +2,38 @@
 
 #include <algorithm>
 
-#include "platform/Runtime.h"
+#include "platform/scene/SceneServices.h"
 
 namespace engine {
 
+AudioBackend* AudioSource::Backend() const {
+    const SceneServices* s = Services();
+    return s ? s->audio : nullptr;
+}
+
 void AudioSource::SetVolume(float v) {
     volume_ = std::clamp(v, 0.f, 1.f);
-    if (voice_ >= 0 && Runtime::HasCurrent()) Runtime::Current().GetAudio().SetVolume(voice_, volume_);
+    if (AudioBackend* a = Backend(); a && voice_ >= 0) a->SetVolume(voice_, volume_);
 }
 
 void AudioSource::Play() {
-    if (!clip || !Runtime::HasCurrent()) return;
+    AudioBackend* a = Backend();
+    if (!clip || !a) return;
     Stop();
-    voice_ = Runtime::Current().GetAudio().Play(*clip, loop, volume_);
+    voice_ = a->Play(*clip, loop, volume_);
 }
 
 void AudioSource::Stop() {
-    if (voice_ >= 0 && Runtime::HasCurrent()) Runtime::Current().GetAudio().Stop(voice_);
+    if (AudioBackend* a = Backend(); a && voice_ >= 0) a->Stop(voice_);
     voice_ = -1;
 }
 
 bool AudioSource::IsPlaying() const {
-    return voice_ >= 0 && Runtime::HasCurrent() && Runtime::Current().GetAudio().IsPlaying(voice_);
+    const AudioBackend* a = Backend();
+    return a && voice_ >= 0 && a->IsPlaying(voice_);
 }
 
-void AudioSource::Start() {
+void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 

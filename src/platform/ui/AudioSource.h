@@ -10,6 +10,8 @@ class AudioSource : public Component {
 public:
     AudioClipPtr clip;
     bool loop = false;
+    // Plays the clip as soon as the source is switched on: when its object is created active
+    // and every time it is switched on again (switching it off stops it).
     bool playOnAwake = false;
 
     float Volume() const { return volume_; }
@@ -18,11 +20,12 @@ public:
     void Stop();
     bool IsPlaying() const;
 
-    void Start() override;
+    void OnEnable() override;
     void OnDisable() override { Stop(); }
     void OnDestroy() override { Stop(); }
 
 private:
+    AudioBackend* Backend() const;
     float volume_ = 1;
     int voice_ = -1;
 };

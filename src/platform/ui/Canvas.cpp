@@ -1,8 +1,8 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/Runtime.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/System.h"
 
 namespace engine {
 
@@ -17,8 +17,10 @@ float Canvas::FitFactor(Vec2 screen, Vec2 reference) {
     return screen.x < screen.y / reference.y * reference.x ? screen.x / reference.x : screen.y / reference.y;
 }
 
-Vec2 Canvas::ScreenSize() {
-    return Runtime::HasCurrent() ? Runtime::Current().ScreenSize() : Vec2{640, 1136};
+Vec2 Canvas::ScreenSize() const {
+    // Outside a running scene (while its file is read) the canvas covers its reference size.
+    const SceneServices* s = Services();
+    return s && s->system ? s->system->ScreenSize() : Vec2{referenceWidth, referenceHeight};
 }
 
 void Canvas::SetScaleFactor(float f) {
@@ -28,8 +30,9 @@ void Canvas::SetScaleFactor(float f) {
 }
 
 void Canvas::Fit() {
-    if (!followCanvas.empty() && Runtime::HasCurrent())
-        if (Object* o = Runtime::Current().GetScene().Find(followCanvas))
+    const Scene* scene = GetObject() ? GetObject()->GetScene() : nullptr;
+    if (!followCanvas.empty() && scene)
+        if (Object* o = scene->Find(followCanvas))
             if (auto* c = o->GetComponent<Canvas>(); c && c != this) scaleFactor_ = c->ScaleFactor();
     const Vec2 screen = ScreenSize();
     RectTransform& r = Rect();

@@ -35,7 +35,7 @@ public:
     void Fit();
 
 private:
-    static Vec2 ScreenSize();
+    Vec2 ScreenSize() const;
     float scaleFactor_ = 1;
     bool scaleSet_ = false;
 };

@@ -1,7 +1,7 @@
 #include "platform/ui/ColorFade.h"
 
-#include "platform/Runtime.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/SceneServices.h"
 
 namespace engine {
 
@@ -11,10 +11,11 @@ void ColorFade::Awake() {
 
 void ColorFade::OnEnable() {
     Graphic* g = target.get();
-    if (!g) return;
+    const SceneServices* s = Services();
+    if (!g || !s || !s->tweens) return;
     const float from = g->color.a, to = toAlpha;
     Ref<Graphic> ref(g);
-    tween_ = Runtime::Current().GetTweens().Start(g, duration, ease, [ref, from, to](float t) {
+    tween_ = s->tweens->Start(g, duration, ease, [ref, from, to](float t) {
         if (Graphic* gr = ref.get()) gr->color.a = Lerp(from, to, t);
     });
 }

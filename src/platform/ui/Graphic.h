@@ -19,7 +19,7 @@ public:
     virtual bool HitTest(Vec2 screen) const;
 
 protected:
-    // The rectangle's corners in world space and the colour with the group alpha applied.
+    // The colour to draw with: the colour times the tint, its alpha times the groups' alpha.
     Color Tinted(float alpha) const {
         const Color c = color * tint;
         return {c.r, c.g, c.b, c.a * alpha};

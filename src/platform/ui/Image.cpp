@@ -14,7 +14,7 @@ namespace {
 struct Mesh {
     std::vector<Vertex> v;
     std::vector<int> i;
-    void Quad(const Affine& m, const engine::Bounds& r, const engine::Bounds& uv, const Color& c) {
+    void Quad(const Affine& m, const Bounds& r, const Bounds& uv, const Color& c) {
         const int b = static_cast<int>(v.size());
         v.push_back({m.Apply({r.x, r.y}), c, {uv.x, uv.y}});
         v.push_back({m.Apply({r.x, r.Top()}), c, {uv.x, uv.Top()}});
@@ -29,7 +29,7 @@ struct Mesh {
 void Image::Draw(Painter& painter, float alpha) {
     const Color c = Tinted(alpha);
     if (c.a <= 0) return;
-    engine::Bounds r = Rect().LocalRect();
+    Bounds r = Rect().LocalRect();
     if (preserveAspect && sprite && sprite->pixelWidth > 0 && sprite->pixelHeight > 0) {
         const float aspect = static_cast<float>(sprite->pixelWidth) / static_cast<float>(sprite->pixelHeight);
         if (r.w / r.h > aspect) {
@@ -47,13 +47,13 @@ void Image::Draw(Painter& painter, float alpha) {
     }
 }
 
-void Image::DrawSimple(Painter& p, const engine::Bounds& r, const Color& c) {
+void Image::DrawSimple(Painter& p, const Bounds& r, const Color& c) {
     Mesh m;
     m.Quad(Rect().LocalToWorld(), r, {0, 0, 1, 1}, c);
     p.DrawTriangles(sprite.get(), m.v, m.i);
 }
 
-void Image::DrawSliced(Painter& p, const engine::Bounds& r, const Color& c) {
+void Image::DrawSliced(Painter& p, const Bounds& r, const Color& c) {
     if (!sprite) return DrawSimple(p, r, c);
     const SpriteBorder& b = sprite->border;
     const Vec2 size = sprite->Size();
@@ -75,13 +75,13 @@ void Image::DrawSliced(Painter& p, const engine::Bounds& r, const Color& c) {
     p.DrawTriangles(sprite.get(), m.v, m.i);
 }
 
-void Image::DrawFilled(Painter& p, const engine::Bounds& r, const Color& c) {
+void Image::DrawFilled(Painter& p, const Bounds& r, const Color& c) {
     const float amount = Clamp01(fillAmount);
     if (amount <= 0) return;
     const Affine w = Rect().LocalToWorld();
     Mesh m;
     if (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) {
-        engine::Bounds part = r, uv{0, 0, 1, 1};
+        Bounds part = r, uv{0, 0, 1, 1};
         if (fillMethod == FillMethod::Horizontal) {
             part.w = r.w * amount, uv.w = amount;
             if (fillOrigin == 1) part.x = r.Right() - part.w, uv.x = 1 - amount;

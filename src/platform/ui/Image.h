@@ -24,9 +24,9 @@ public:
     void Draw(Painter& painter, float alpha) override;
 
 private:
-    void DrawSimple(Painter& p, const engine::Bounds& r, const Color& c);
-    void DrawSliced(Painter& p, const engine::Bounds& r, const Color& c);
-    void DrawFilled(Painter& p, const engine::Bounds& r, const Color& c);
+    void DrawSimple(Painter& p, const Bounds& r, const Color& c);
+    void DrawSliced(Painter& p, const Bounds& r, const Color& c);
+    void DrawFilled(Painter& p, const Bounds& r, const Color& c);
 };
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Runtime.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/SceneServices.h"
+#include "platform/time/Clock.h"
 
 namespace engine {
 
@@ -45,9 +46,10 @@ void ScrollView::OnBeginDrag(const PointerEvent&) {
 void ScrollView::OnDrag(const PointerEvent& e) {
     const float dy = e.delta.y * UnitsPerPixel();
     SetScrollPosition(ScrollPosition() + dy);
-    const float dt = Runtime::HasCurrent() ? Runtime::Current().GetClock().DeltaTime() : 1.f / 60;
+    const Clock* clock = Services() ? Services()->clock : nullptr;
+    const float dt = clock ? clock->DeltaTime() : 1.f / 60;
     if (dt > 0) velocity_ = dy / dt;
-    lastDragFrame_ = Runtime::HasCurrent() ? Runtime::Current().GetClock().Frame() : -1;
+    lastDragFrame_ = clock ? clock->Frame() : -1;
 }
 
 void ScrollView::OnEndDrag(const PointerEvent&) { dragging_ = false; }
@@ -61,9 +63,11 @@ void ScrollView::Update() {
     // Content that shrank (a list rebuilt shorter) must not stay scrolled past its end.
     SetScrollPosition(ScrollPosition());
     // Only the speed of a finger still moving at the end carries the content on.
-    if (dragging_ && lastDragFrame_ != Runtime::Current().GetClock().Frame()) velocity_ = 0;
+    const Clock* clock = Services() ? Services()->clock : nullptr;
+    if (!clock) return;
+    if (dragging_ && lastDragFrame_ != clock->Frame()) velocity_ = 0;
     if (dragging_ || !inertia || velocity_ == 0) return;
-    const float dt = Runtime::Current().GetClock().DeltaTime();
+    const float dt = clock->DeltaTime();
     SetScrollPosition(ScrollPosition() + velocity_ * dt);
     velocity_ *= std::pow(decelerationRate, dt);
     const float at = ScrollPosition();

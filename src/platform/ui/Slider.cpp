@@ -17,7 +17,7 @@ void Slider::SetValue(float v) {
 
 void Slider::SetFromScreen(Vec2 screen) {
     if (!interactable) return;
-    const engine::Bounds r = Rect().LocalRect();
+    const Bounds r = Rect().LocalRect();
     const Vec2 local = Rect().WorldToLocal().Apply(screen);
     SetValue(r.w > 0 ? (local.x - r.x) / r.w : 0);
 }

@@ -1,7 +1,7 @@
 #include "platform/ui/Text.h"
 
-#include "platform/Runtime.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/SceneServices.h"
 
 namespace engine {
 
@@ -9,6 +9,17 @@ void Text::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     dirty_ = true;
+}
+
+FontMetrics* Text::Fonts() const {
+    const SceneServices* s = Services();
+    return s ? s->fonts : nullptr;
+}
+
+float Text::LineHeight() const {
+    // Without a font (tests, a label outside a scene) lines are measured by a fixed ratio.
+    FontMetrics* fonts = Fonts();
+    return (fonts ? fonts->LineHeight(fontSize) : fontSize * 1.4f) * lineSpacing;
 }
 
 int Text::OnRebuild(std::function<void()> fn, const Lifetime* owner) {
@@ -29,7 +40,7 @@ void Text::Rebuild() {
         if (!dirty_ && width == laidWidth_ && fontSize == laidSize_ && wrap == laidWrap_) return;
         dirty_ = false;
         laidWidth_ = width, laidSize_ = fontSize, laidWrap_ = wrap;
-        FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().GetFonts() : nullptr;
+        FontMetrics* fonts = Fonts();
         const float size = fontSize;
         auto measure = [fonts, size](std::string_view s) {
             return fonts ? fonts->Measure(s, size) : static_cast<float>(s.size()) * size * 0.5f;
@@ -59,18 +70,15 @@ const std::vector<TextLine>& Text::Lines() {
 
 float Text::PreferredHeight() {
     Rebuild();  // a text set since the last layout step counts at once
-    FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().GetFonts() : nullptr;
-    const float lineHeight = (fonts ? fonts->LineHeight(fontSize) : fontSize * 1.4f) * lineSpacing;
-    return lineHeight * static_cast<float>(std::max<std::size_t>(1, lines_.size()));
+    return LineHeight() * static_cast<float>(std::max<std::size_t>(1, lines_.size()));
 }
 
 void Text::Draw(Painter& painter, float alpha) {
     Rebuild();
     const Color c = Tinted(alpha);
     if (c.a <= 0 || text_.empty()) return;
-    FontMetrics* fonts = Runtime::HasCurrent() ? Runtime::Current().GetFonts() : nullptr;
-    const float lineHeight = (fonts ? fonts->LineHeight(fontSize) : fontSize * 1.4f) * lineSpacing;
-    const engine::Bounds r = Rect().LocalRect();
+    const float lineHeight = LineHeight();
+    const Bounds r = Rect().LocalRect();
     const float total = lineHeight * static_cast<float>(lines_.size());
     const int a = static_cast<int>(alignment);
     const int col = a % 3, row = a / 3;

@@ -39,6 +39,8 @@ public:
     void MarkDirty() { dirty_ = true; }
 
 private:
+    FontMetrics* Fonts() const;
+    float LineHeight() const;  // of one line, line spacing included
     std::string text_;
     std::vector<TextLine> lines_;
     struct RebuildListener {

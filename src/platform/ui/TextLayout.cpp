@@ -388,25 +388,4 @@ std::vector<TextLine> LayoutLines(std::string_view utf8, float maxWidth, bool wr
     return Layouter(utf8, maxWidth, wrap, measure, language).Run();
 }
 
-MeasureCache::MeasureCache(MeasureFn measure, std::size_t maxEntries)
-    : measure_(std::move(measure)), maxEntries_(maxEntries == 0 ? 1 : maxEntries) {}
-
-float MeasureCache::operator()(std::string_view utf8) {
-    if (auto it = widths_.find(utf8); it != widths_.end()) {
-        return it->second;
-    }
-    const float width = measure_(utf8);
-    if (widths_.size() >= maxEntries_) {
-        widths_.clear();
-    }
-    widths_.emplace(std::string(utf8), width);
-    return width;
-}
-
-MeasureFn MeasureCache::Fn() {
-    return [this](std::string_view utf8) { return (*this)(utf8); };
-}
-
-void MeasureCache::Clear() { widths_.clear(); }
-
 }  // namespace engine

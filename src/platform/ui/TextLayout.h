@@ -9,7 +9,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -58,29 +57,5 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos);
 // The tag LayoutLines uses when none is given: "zh" if the text holds a CJK ideograph, kana,
 // hangul, CJK punctuation or a fullwidth form, else "en".
 std::string_view GuessLayoutLanguage(std::string_view utf8);
-
-// Remembers widths already measured, so that laying the same text out again at another
-// width (the label was resized) costs no glyph measuring. One cache belongs to one font and
-// size: call Clear() when either changes. It forgets everything once it holds maxEntries
-// runs, which keeps a label whose text keeps changing from growing it without bound.
-class MeasureCache {
-public:
-    explicit MeasureCache(MeasureFn measure, std::size_t maxEntries = 4096);
-
-    float operator()(std::string_view utf8);
-    // A MeasureFn that reads through this cache; the cache must outlive it.
-    MeasureFn Fn();
-    void Clear();
-    std::size_t Size() const { return widths_.size(); }
-
-private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    MeasureFn measure_;
-    std::size_t maxEntries_;
-    std::unordered_map<std::string, float, Hash, std::equal_to<>> widths_;
-};
 
 }  // namespace engine

@@ -1,16 +1,24 @@
 #include "platform/ui/Tweening.h"
 
-#include "platform/Runtime.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/Fault.h"
 
 namespace engine {
 
 namespace {
+Object* OwnerOf(Object* o) { return o; }
+Object* OwnerOf(Component* c) { return c->GetObject(); }
+
 template <class T, class F>
 TweenHandle Animate(T* target, float duration, Ease ease, F apply) {
     if (!target) return {};
+    Object* owner = OwnerOf(target);
+    Scene* scene = owner ? owner->GetScene() : nullptr;
+    Tweens* tweens = scene ? scene->Services().tweens : nullptr;
+    if (!tweens) throw Fault("'" + (owner ? owner->Path() : std::string("?")) + "' is not in a running scene; it cannot be animated");
     Ref<T> ref(target);
-    return Runtime::Current().GetTweens().Start(target, duration, ease, [ref, apply](float t) {
+    return tweens->Start(target, duration, ease, [ref, apply](float t) {
         if (T* x = ref.get()) apply(*x, t);
     });
 }
