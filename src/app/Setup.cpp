@@ -32,6 +32,7 @@ void RegisterAllComponents() {
     engine::RegisterEngineComponents();
     RegisterCore();
     RegisterAds();
+    RegisterPlay();
     auto& registry = engine::ComponentRegistry::Instance();
     // A class of a layer not built into this program has no order to take.
     for (const auto& [name, order] : kStartOrders)

@@ -12,6 +12,7 @@ void RegisterAllComponents();
 // One per layer of the game, each in its own file (RegisterCore.cpp, ...).
 void RegisterCore();
 void RegisterAds();
+void RegisterPlay();
 
 // Game state that the automation dump reports beside the engine's.
 using DumpExtension = std::function<void(nlohmann::json&)>;
