@@ -42,7 +42,6 @@ void TtadManager::Start() {
 }
 
 void TtadManager::Update() {
-    if (!retiredCases_.empty() && engine::Runtime::Current().GetClock().Frame() > retiredInFrame_) retiredCases_.clear();
     if (!engine::Runtime::Current().GetInput().GetKeyDown(engine::Key::Back)) return;
     if (escapeTimes == 0 && jo) MakeToast(kQuitToast);
     ++escapeTimes;
@@ -101,15 +100,10 @@ void TtadManager::TestBackCall() {
 }
 
 void TtadManager::skip() {
-    engine::Runtime& rt = engine::Runtime::Current();
-    // The new scene's manager loads every case into the loader's list again, so the list must
-    // be empty first. The old scene's manager still points into the old cases until the load
-    // at the end of this frame; they are kept alive here until the next frame.
-    auto& cases = GameDataManager::Instance().jsonDataList;
-    if (!cases.empty()) cases.swap(retiredCases_.emplace_back());  // the records stay where they are
-    retiredInFrame_ = rt.GetClock().Frame();
+    // The new scene's manager loads every case into the loader's list again.
+    GameDataManager::Instance().EmptyForReload();
     // The game's one scene is the first of the build.
-    rt.LoadScene("Main");
+    engine::Runtime::Current().LoadScene("Main");
 }
 
 }  // namespace casebook

@@ -6,9 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "core/ContentData.h"
 #include "platform/host/HostBridge.h"
 #include "platform/scene/Component.h"
 #include "platform/time/Routines.h"
@@ -71,9 +69,6 @@ private:
     // Returns whether the call went out.
     bool Request(std::string_view method, const engine::HostArgs& args = {}, std::string_view logLine = {});
 
-    // The cases a skip took out of the loader, alive until the scene that used them is gone.
-    std::vector<std::vector<JsonData>> retiredCases_;
-    long long retiredInFrame_ = -1;
     // Bumped to stop the running Wait routines: a stopped one leaves escapeTimes alone.
     int waitEpoch_ = 0;
 };

@@ -12,6 +12,12 @@ GameDataManager& GameDataManager::Instance() {
     return *m_instance;
 }
 
+void GameDataManager::EmptyForReload() {
+    if (jsonDataList.empty()) return;
+    retired_ = std::move(jsonDataList);
+    jsonDataList.clear();
+}
+
 namespace {
 
 template <class T>

@@ -24,9 +24,16 @@ public:
     StageConfigData stageConfig;
     JsonData jsonData;
 
+    // Empties jsonDataList before a scene reload, so that the next manager loads every case
+    // into an empty list. The scene being left still points into the cases until it is
+    // unloaded at the end of the frame, so they are kept aside until a later reload retires
+    // a list loaded since (which only a newer scene's manager can have loaded).
+    void EmptyForReload();
+
 private:
     GameDataManager() = default;
     static GameDataManager* m_instance;
+    std::vector<JsonData> retired_;
 };
 
 }  // namespace casebook
