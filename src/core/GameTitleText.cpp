@@ -45,7 +45,11 @@ bool GameTitleText::ShouldShow() const {
 void GameTitleText::Update() {
     if (duplicate_) return;
     const bool show = ShouldShow();
-    if (show != IsShow() || !Group()) show ? Show() : Hide();
+    // The group starts opaque, so the first decision is applied even when it is "hidden".
+    if (show != IsShow() || !applied_) {
+        applied_ = true;
+        show ? Show() : Hide();
+    }
 }
 
 }  // namespace casebook

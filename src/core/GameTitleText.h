@@ -24,6 +24,7 @@ private:
     static engine::Ref<GameTitleText> instance;
     bool ShouldShow() const;
     bool duplicate_ = false;
+    bool applied_ = false;
 };
 
 }  // namespace casebook
