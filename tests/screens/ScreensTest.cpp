@@ -1,6 +1,7 @@
 #include "screens/ScreensTest.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "core/PersonData.h"
 
@@ -36,17 +37,31 @@ int RecordingAudio::Started(const std::string& clip) const {
     return static_cast<int>(std::count_if(voices.begin(), voices.end(), [&](const Voice& v) { return v.clip == clip; }));
 }
 
-void WriteGameWithContent(const ptest::TempAssets& assets, const std::vector<int>& stagesPerCase) {
+void WriteGame(const ptest::TempAssets& assets, const std::vector<int>* stagesPerCase) {
     const fs::path game = gamesupport::RealAssets();
     for (const auto& entry : fs::directory_iterator(game / "Resources"))
-        if (entry.path().filename() != "Json") fs::create_directory_symlink(entry.path(), assets.Dir() / "Resources" / entry.path().filename());
+        if (!stagesPerCase || entry.path().filename() != "Json")
+            fs::create_symlink(entry.path(), assets.Dir() / "Resources" / entry.path().filename());
     for (const char* linked : {"Fonts", "StreamingAssets"}) fs::create_directory_symlink(game / linked, assets.Dir() / linked);
     fs::copy(game / "Scenes", assets.Dir() / "Scenes", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    gamesupport::WriteContent(assets, stagesPerCase);
+    if (stagesPerCase) gamesupport::WriteContent(assets, *stagesPerCase);
 }
 
 void ScreensTest::UseContent(const std::vector<int>& stagesPerCase) {
-    WriteGameWithContent(fixture_, stagesPerCase);
+    WriteGame(fixture_, &stagesPerCase);
+    ownContent_ = true;
+}
+
+void ScreensTest::UseSceneWithout(const std::string& screen) {
+    WriteGame(fixture_, nullptr);
+    const fs::path file = fixture_.Dir() / "Scenes" / "Main.scene.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(file));
+    for (auto& root : scene["objects"]) {
+        if (root.value("name", "") != "Canvas") continue;
+        auto& children = root["children"];
+        children.erase(std::remove(children.begin(), children.end(), nlohmann::json{{"include", "Main/" + screen}}), children.end());
+    }
+    std::ofstream(file, std::ios::trunc) << scene.dump(2);
     ownContent_ = true;
 }
 

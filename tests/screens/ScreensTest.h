@@ -56,14 +56,16 @@ struct Progress {
     int json = 1, stage = 1, section = 1;
 };
 
-// The build's assets with cases of the test's own (WriteContent's, one entry per case with
-// that many stages): the other resources linked, the scenes copied.
-void WriteGameWithContent(const ptest::TempAssets& assets, const std::vector<int>& stagesPerCase);
+// The build's assets in a folder of the test's: the resources linked, the scenes copied, and
+// the cases either the build's or WriteContent's (one entry per case with that many stages).
+void WriteGame(const ptest::TempAssets& assets, const std::vector<int>* stagesPerCase);
 
 class ScreensTest : public ::testing::Test {
 protected:
     // The build's own assets unless the test wrote content of its own first.
     void UseContent(const std::vector<int>& stagesPerCase);
+    // The build's game with one screen's file left out of the main scene.
+    void UseSceneWithout(const std::string& screen);
     const ptest::TempAssets& Fixture() { return fixture_; }
     // What the store holds before the game starts: the cursor and the highest progress.
     void SaveProgress(Progress cursor, Progress max);

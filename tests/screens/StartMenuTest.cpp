@@ -2,6 +2,8 @@
 // the open button and the three outside addresses.
 #include "screens/ScreensTest.h"
 
+#include <algorithm>
+
 #include "core/PersonData.h"
 #include "platform/ui/AudioSource.h"
 #include "platform/ui/Canvas.h"
@@ -38,6 +40,9 @@ TEST_F(StartMenuTest, TheMusicSwitchActsOnBothSourcesAndKeepsBothScreensInStep) 
     StartAtMenu();
     ASSERT_EQ(Music().GetObject()->Name(), "UICamera");
     ASSERT_GT(Audio().Heard("Audio/bgm"), 0.f) << "the music plays from the start";
+    EXPECT_TRUE(std::any_of(Audio().voices.begin(), Audio().voices.end(),
+                            [](const RecordingAudio::Voice& v) { return v.clip == "Audio/bgm" && v.loop && v.playing; }))
+        << "as a loop";
     EXPECT_EQ(MenuPicture(), "Texture/top/btn_music_on");
     EXPECT_EQ(SettingsPicture(), "Texture/play/btn_music_on");
 
@@ -66,6 +71,18 @@ TEST_F(StartMenuTest, TheMusicSwitchActsOnBothSourcesAndKeepsBothScreensInStep) 
     EXPECT_EQ(Music().Volume(), 0.f);
     EXPECT_EQ(ClickSound().Volume(), 0.f);
     EXPECT_EQ(SettingsPicture(), "Texture/play/btn_music_off");
+}
+
+TEST_F(StartMenuTest, WithoutTheSettingsScreenTheSwitchChangesTheSoundAndTheMenuThenFails) {
+    UseSceneWithout("ConfigPanel");
+    StartAtMenu();
+    Click(std::string(kMenu) + "/MusicBtn");
+    EXPECT_EQ(Music().Volume(), 0.f);
+    EXPECT_EQ(ClickSound().Volume(), 0.f);
+    EXPECT_EQ(MenuPicture(), "Texture/top/btn_music_off");
+    const auto errors = Game().Errors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("面板ConfigPanel不存在"), std::string::npos) << errors.back();
 }
 
 TEST_F(StartMenuTest, TheVolumeSliderSetsWhatTheMusicIsHeardAt) {
