@@ -25,7 +25,10 @@ int IdFromName(const engine::Object& object, std::string_view prefix) {
 }
 
 void ShowSprite(const engine::Ref<engine::Image>& image, const std::string& resource) {
-    if (image) image->SetSprite(engine::Runtime::Current().GetResources().LoadSprite(resource));
+    if (!image) return;
+    image->SetSprite(engine::Runtime::Current().GetResources().LoadSprite(resource));
+    // Without its picture an image would draw a plain white block.
+    image->SetEnabled(image->sprite != nullptr);
 }
 
 }  // namespace casebook

@@ -42,7 +42,7 @@ T& MakeEntry(const engine::Template& entry, engine::Object& parent, const std::s
 int IdFromName(const engine::Object& object, std::string_view prefix);
 
 // Shows the sprite resource on the image; a resource that is not there leaves the image
-// without a picture, and an image the scene did not set is left alone.
+// empty (it draws nothing), and an image the scene did not set is left alone.
 void ShowSprite(const engine::Ref<engine::Image>& image, const std::string& resource);
 
 }  // namespace casebook

@@ -63,7 +63,9 @@ TEST_F(ChoiceScreenTest, CasesTwoAndThreeAreOpenAndProgressNeverOpensCaseFour) {
             EXPECT_EQ(Active(Entry(c) + "/StageTitle/bg"), !open) << "case " << c;
             EXPECT_EQ(ButtonOf(Entry(c) + "/StageTitle").interactable, open) << "case " << c;
             EXPECT_EQ(ButtonOf(Entry(c) + "/ContinueBtn").interactable, open) << "case " << c;
+            // Cases 4 and 5 have no title picture: theirs stays empty.
             EXPECT_EQ(SpriteOf(Entry(c) + "/StageTitle"), c <= 3 ? "Texture/stage/title_" + std::to_string(c - 1) : "");
+            EXPECT_EQ(Obj(Entry(c) + "/StageTitle").GetComponent<engine::Image>()->Enabled(), c <= 3);
         }
         // The slots follow their own stages, in a locked entry too.
         EXPECT_EQ(ButtonOf(Entry(4) + "/Section1").interactable, maxCase == 4);

@@ -92,7 +92,7 @@ TEST_F(SettingsTest, TheClickModeHidesTheMarkerAndTheAnswerButtonAndClosesTheDia
     EXPECT_FALSE(Shown(PanelName::ConfigPanel));
 }
 
-TEST_F(SettingsTest, ShareAndCloseHideTheDialogAndTheAdAreaCanBeClosed) {
+TEST_F(SettingsTest, ShareCloseAndATapBesideHideTheDialogAndTheAdAreaCanBeClosed) {
     StartAtMenu();
     for (const char* control : {"/ShareBtn", "/CloseBtn"}) {
         Click(std::string(kMenu) + "/ConfigBtn");
@@ -100,6 +100,12 @@ TEST_F(SettingsTest, ShareAndCloseHideTheDialogAndTheAdAreaCanBeClosed) {
         Click(std::string(kSettings) + control);
         EXPECT_FALSE(Shown(PanelName::ConfigPanel)) << control;
     }
+    Click(std::string(kMenu) + "/ConfigBtn");
+    Game().Tap(320, 700);  // on the dialog, between its controls
+    EXPECT_TRUE(Shown(PanelName::ConfigPanel));
+    Game().Tap(320, 1120);  // beside it
+    EXPECT_FALSE(Shown(PanelName::ConfigPanel));
+
     Click(std::string(kMenu) + "/ConfigBtn");
     Click("Canvas/ConfigPanel/AdBG/CloseBtn");
     EXPECT_FALSE(Active("Canvas/ConfigPanel/AdBG"));
