@@ -42,7 +42,8 @@ for ((n = 1; n <= cases; n++)); do
                -fill '#c8553d' -stroke '#f4ecdc' -strokewidth 3 -draw "circle $((px + 92)),$((py - 92)) $((px + 122)),$((py - 92))"
                -fill '#f4ecdc' -stroke none -font "$font" -pointsize 40 -draw "text $((px + 80)),$((py - 78)) '$q'")
       done < <(jq -r --argjson i $i '.stage[$i].section | to_entries[] | "\(.key + 1) \(.value.answer_x) \(.value.answer_y)"' "$case_file")
-      "$convert" "$assets/Resources/Texture/Image/illust/$illust" "${draw[@]}" -resize 600x800 "$marked"
+      # Marks are drawn at 2 px per unit, whatever density the illustration was rendered at.
+      "$convert" "$assets/Resources/Texture/Image/illust/$illust" -resize '1200x1600!' "${draw[@]}" -resize 600x800 "$marked"
     else
       [[ $illust =~ $picture_re ]] || illust="(bad name)"
       warn "case $n stage $s: illustration '$illust' missing"

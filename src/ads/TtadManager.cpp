@@ -100,10 +100,11 @@ void TtadManager::TestBackCall() {
 }
 
 void TtadManager::skip() {
+    engine::Runtime& rt = engine::Runtime::Current();
     // The new scene's manager loads every case into the loader's list again.
-    GameDataManager::Instance().EmptyForReload();
+    GameDataManager::Instance().EmptyCaseList();
     // The game's one scene is the first of the build.
-    engine::Runtime::Current().LoadScene("Main");
+    rt.LoadScene("Main");
 }
 
 }  // namespace casebook

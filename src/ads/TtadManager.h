@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/ContentData.h"
 #include "platform/host/HostBridge.h"
 #include "platform/scene/Component.h"
 #include "platform/time/Routines.h"

@@ -12,12 +12,6 @@ GameDataManager& GameDataManager::Instance() {
     return *m_instance;
 }
 
-void GameDataManager::EmptyForReload() {
-    if (jsonDataList.empty()) return;
-    retired_ = std::move(jsonDataList);
-    jsonDataList.clear();
-}
-
 namespace {
 
 template <class T>
@@ -45,6 +39,13 @@ int GameDataManager::UpdateData(const std::optional<std::string>& json, const st
     jsonData = MapContent<JsonData>(*json, source);
     jsonDataList.push_back(jsonData);
     return 1;
+}
+
+void GameDataManager::EmptyCaseList() {
+    // Only a manager of a newer scene fills the list again, so the old scene is gone by then.
+    if (jsonDataList.empty()) return;
+    retired_.clear();
+    retired_.swap(jsonDataList);  // a swap moves no record: the old pointers stay good
 }
 
 }  // namespace casebook

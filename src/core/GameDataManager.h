@@ -20,15 +20,16 @@ public:
     int UpdateStageNum(const std::optional<std::string>& json, const std::string& source);
     int UpdateData(const std::optional<std::string>& json, const std::string& source);
 
+    // Empties jsonDataList before a scene reload, so that the next manager loads into an
+    // empty list. The records are moved aside rather than destroyed: the old scene's manager
+    // and screens point into them until the scene is unloaded at the end of the frame. They
+    // are dropped at the next emptying of a list loaded since: a second emptying before the
+    // reload (the language switch and the host's skip in one frame) keeps them.
+    void EmptyCaseList();
+
     std::vector<JsonData> jsonDataList;
     StageConfigData stageConfig;
     JsonData jsonData;
-
-    // Empties jsonDataList before a scene reload, so that the next manager loads every case
-    // into an empty list. The scene being left still points into the cases until it is
-    // unloaded at the end of the frame, so they are kept aside until a later reload retires
-    // a list loaded since (which only a newer scene's manager can have loaded).
-    void EmptyForReload();
 
 private:
     GameDataManager() = default;

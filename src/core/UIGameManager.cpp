@@ -283,9 +283,12 @@ void UIGameManager::UpdatePersonData() {
     maxJsonId = atLeastOne(PersonData::maxJsonId);
     maxStageId = atLeastOne(PersonData::maxStageId);
     maxSectionId = atLeastOne(PersonData::maxSectionId);
-    SetCurrentJsonId(store.GetInt(PersonData::CurrentJsonId));
-    SetCurrentStageId(store.GetInt(PersonData::CurrentStageId));
-    SetCurrentSectionId(store.GetInt(PersonData::CurrentSectionId));
+    // The saved highest progress is the record; the saved cursor only says where to resume.
+    // A cursor beyond it was chosen from the lists (after the open button, say) and must not
+    // make the unlock pass mark everything before it solved.
+    SetCurrentJsonId(store.GetInt(PersonData::CurrentJsonId), CursorMove::Browse);
+    SetCurrentStageId(store.GetInt(PersonData::CurrentStageId), CursorMove::Browse);
+    SetCurrentSectionId(store.GetInt(PersonData::CurrentSectionId), CursorMove::Browse);
     isShow = store.GetInt(PersonData::isShow);
 }
 

@@ -51,7 +51,7 @@ void QXSheZhiPanel::Con_sound() {
 }
 
 void QXSheZhiPanel::SwitchLanguage(const char* table, const char* content) {
-    GameDataManager::Instance().EmptyForReload();
+    GameDataManager::Instance().EmptyCaseList();
     auto& rt = engine::Runtime::Current();
     auto& store = rt.GetStore();
     // Both keys or neither: a table in one language over content in the other would follow

@@ -158,6 +158,14 @@ TEST_F(CursorTest, ChoosingFromTheListsMovesTheCursorOnly) {
     EXPECT_EQ(game_->Store().GetInt("KIVRAN73maxJsonId"), 1);
     EXPECT_EQ(game_->Store().GetInt("KIVRAN73maxStageId"), 1);
     EXPECT_EQ(game_->Store().GetInt("KIVRAN73maxSectionId"), 2);
+    // Nor does the next start, which resumes at the chosen question: nothing beyond the
+    // record is marked solved.
+    game_->Restart();
+    EXPECT_EQ(Cursor(M()), (Ids{2, 3, 4}));
+    EXPECT_EQ(Max(M()), (Ids{1, 1, 2}));
+    EXPECT_FALSE(M().GetSection(1, 1, 2).isPrefect);
+    EXPECT_FALSE(M().GetSection(1, 2, 1).isPrefect);
+    EXPECT_TRUE(M().GetSection(1, 1, 1).isPrefect);
 
     // The same picks as advancing moves would have raised it.
     Place({1, 1, 1}, {1, 1, 2});
@@ -230,7 +238,7 @@ TEST_F(CursorTest, TheRestoreReadsZerosAsOneAndRollsOverWhatIsOutOfRange) {
     store.SetInt("KIVRAN73isShow", 1);
     game_->Restart();
     EXPECT_EQ(Cursor(M()), (Ids{1, 3, 1}));
-    EXPECT_EQ(Max(M()), (Ids{1, 3, 1}));
+    EXPECT_EQ(Max(M()), (Ids{1, 2, 1}));  // the restore moves the cursor, not the record
     EXPECT_EQ(M().playNum, 2);
     EXPECT_EQ(M().isShow, 1);
 

@@ -354,6 +354,54 @@ TEST_F(WidgetsTest, SlicedImagesKeepTheirBordersAndShrinkThemOnlyWhenTooSmall) {
     EXPECT_THAT(us, ElementsAre(0, 0.25f, 0.75f, 1));
 }
 
+TEST_F(WidgetsTest, ASpritesSizeInUnitsFollowsTheDensityItsSidecarGives) {
+    struct Case {
+        const char* name;
+        int pixels;               // square picture, this many pixels a side
+        const char* sidecar;      // nullptr: none
+        float units;              // the sprite's size in canvas units
+        bool error;               // the sidecar's density is refused, with the file named
+    };
+    const Case cases[] = {
+        {"plain", 1200, nullptr, 600, false},  // rendered at twice its size
+        {"sharp", 1800, R"({"pixelsPerUnit": 3})", 600, false},
+        {"fractional", 1500, R"({"pixelsPerUnit": 2.5, "border": [0, 0, 0, 0]})", 600, false},
+        {"zero", 1800, R"({"pixelsPerUnit": 0})", 900, true},
+        {"negative", 1800, R"({"pixelsPerUnit": -3})", 900, true},
+        {"text", 1800, R"({"pixelsPerUnit": "3"})", 900, true},
+    };
+    for (const Case& c : cases) {
+        engine::Log::Clear();
+        const std::string name = std::string("Texture/Image/illust/") + c.name;
+        assets_.Png(name, c.pixels, c.pixels);
+        if (c.sidecar) assets_.Resource(name + ".sprite.json", c.sidecar);
+        auto sprite = rt_.GetResources().LoadSprite(name);
+        ASSERT_TRUE(sprite) << c.name;
+        EXPECT_FLOAT_EQ(sprite->Size().x, c.units) << c.name;
+        EXPECT_FLOAT_EQ(sprite->Size().y, c.units) << c.name;
+        const auto errors = ptest::ErrorLines();
+        ASSERT_EQ(errors.size(), c.error ? 1u : 0u) << c.name;
+        if (c.error) {
+            EXPECT_THAT(errors[0], ::testing::HasSubstr(std::string(c.name) + ".sprite.json")) << c.name;
+        }
+    }
+    // Sliced borders are canvas units at any density: a 40-unit picture drawn at 3 px per
+    // unit keeps a 10-unit border as its outer quarter.
+    assets_.Png("Texture/ui/dense", 120, 120);
+    assets_.Resource("Texture/ui/dense.sprite.json", R"({"border": [10, 10, 10, 10], "pixelsPerUnit": 3})");
+    Image* img = Picture({100, 50});
+    img->sprite = rt_.GetResources().LoadSprite("Texture/ui/dense");
+    img->type = Image::Type::Sliced;
+    RecordingPainter p;
+    rt_.Draw(p);
+    ASSERT_EQ(p.batches.size(), 1u);
+    std::vector<float> us;
+    for (const auto& v : p.batches[0].vertices)
+        if (std::find(us.begin(), us.end(), v.uv.x) == us.end()) us.push_back(v.uv.x);
+    std::sort(us.begin(), us.end());
+    EXPECT_THAT(us, ElementsAre(0, 0.25f, 0.75f, 1));
+}
+
 // ---- slider and scroll view -----------------------------------------------------------------
 
 TEST_F(WidgetsTest, ASliderTakesItsValueFromTheFingerAndTellsItsListeners) {

@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/UIGameManager.h"
+#include "platform/host/DesktopHost.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -47,6 +49,7 @@ protected:
         game_ = std::make_unique<gamesupport::GameHarness>(dir_, options);
         if (tutorialSeen) game_->Store().SetInt("First", 1);
         game_->Start();
+        hostCallsSeen_ = 0;
         return *game_;
     }
     // Start() and the game screen opened, as the start menu opens it.
@@ -80,6 +83,26 @@ protected:
         return {static_cast<float>(s.answer_x), static_cast<float>(s.answer_y)};
     }
     void Submit() { game_->Click(std::string(kGame) + "/UI/AnswerBtn"); }
+    // The host calls made since the last call of this, by method name.
+    std::vector<std::string> NewHostCalls() {
+        std::vector<std::string> out;
+        const auto& calls = game_->Rt().GetHost().Calls();
+        for (std::size_t i = hostCallsSeen_; i < calls.size(); ++i) out.push_back(calls[i].method);
+        hostCallsSeen_ = calls.size();
+        return out;
+    }
+    // Watches the desktop host's rewarded video to its end and closes it: the reward follows.
+    void WatchVideo() {
+        game_->Wait(engine::DesktopHost::kVideoSeconds + 0.05f);
+        game_->Click("HostOverlay/RewardVideo/CloseBtn");
+    }
+    // Puts the cursor on a question as the lists do.
+    void GoTo(int json, int stage, int section) {
+        Manager().SetCurrentJsonId(json, casebook::CursorMove::Browse);
+        Manager().SetCurrentStageId(stage, casebook::CursorMove::Browse);
+        Manager().SetCurrentSectionId(section, casebook::CursorMove::Browse);
+    }
+    std::string TextAt(const std::string& path) { return game_->Get<engine::Text>(path)->GetText(); }
     // Back to the picture after a verdict, the way the player goes: the verdict screen's close
     // button (which takes the rectangle ad away again), then the screen it led to closed.
     void DismissVerdict() {
@@ -136,6 +159,7 @@ protected:
 
 private:
     static inline int counter_ = 0;
+    std::size_t hostCallsSeen_ = 0;
     fs::path dir_;
     std::unique_ptr<gamesupport::GameHarness> game_;
 };

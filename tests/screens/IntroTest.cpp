@@ -86,7 +86,7 @@ TEST_F(IntroTest, TheTitleLineShowsOverTheGameOnlyOnceNothingIsAboveIt) {
     Click("Canvas/StageStrart");
     Click("Canvas/QuestionPanel/bg/ShowTextBG/CloseBtn");
     EXPECT_TRUE(drawn()) << "over the game, with the intro gone from above it";
-    EXPECT_EQ(TextOf("GameTitleText/Strip/TitleText"), "1.1[Not a Scratch]");
+    EXPECT_EQ(TextOf("GameTitleText/Strip/TitleText"), "1.1[" + Manager().GetSection(1, 1, 1).sectionName + "]");
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(ListsTest, ChoosingAQuestionPlaysItWithTheStageStartCardOnlyForTheFirst) 
         EXPECT_EQ(Game().Shown(), shown);
         if (q == 1) {
             EXPECT_EQ(TextOf("Canvas/StageStrart/ShowText/Title"), "Diary.02");
-            EXPECT_EQ(TextOf("Canvas/StageStrart/ShowText/Content"), "The Back Workshop");
+            EXPECT_EQ(TextOf("Canvas/StageStrart/ShowText/Content"), m.GetStage(2, 1).stageName);
         }
     }
 }

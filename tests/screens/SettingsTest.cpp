@@ -29,6 +29,7 @@ TEST_F(SettingsTest, ChineseStoresBothKeysAndReloadsIntoTheIntroWithEverythingIn
     ContinueIntoGame();
     const casebook::UIGameManager* before = &Manager();
     const engine::Object* title = casebook::GameTitleText::Instance()->GetObject();
+    const std::string englishStage = Manager().GetStage(2, 1).stageName;
     // A move from the lists that was never saved is lost with the old scene.
     Manager().SetCurrentSectionId(3, casebook::CursorMove::Browse);
 
@@ -48,7 +49,8 @@ TEST_F(SettingsTest, ChineseStoresBothKeysAndReloadsIntoTheIntroWithEverythingIn
     EXPECT_EQ(Manager().language, "Cn");
     EXPECT_EQ(Manager().CurrentSectionId(), 1) << "the saved progress is restored";
     EXPECT_EQ(TextOf("Canvas/StageStrart/ShowText/Title"), "日记.02");
-    EXPECT_EQ(TextOf("Canvas/StageStrart/ShowText/Content"), "后屋工坊");
+    EXPECT_EQ(TextOf("Canvas/StageStrart/ShowText/Content"), Manager().GetStage(2, 1).stageName);
+    EXPECT_NE(Manager().GetStage(2, 1).stageName, englishStage) << "the content is loaded in Chinese";
     EXPECT_EQ(casebook::GameDataManager::Instance().jsonDataList.size(), 3u) << "loaded once, not appended";
 
     // What survives the load is still the one of each, and it still works.
@@ -56,7 +58,7 @@ TEST_F(SettingsTest, ChineseStoresBothKeysAndReloadsIntoTheIntroWithEverythingIn
     for (const char* name : {"GameTitleText", "AdmobInterface", "TtadManager", "GdtAd", "HostOverlay", "UIGameManager"})
         EXPECT_EQ(CountNamed(name), 1) << name;
     ContinueIntoGame();
-    EXPECT_EQ(TextOf("GameTitleText/Strip/TitleText"), "2.1[小顺的秘密]");
+    EXPECT_EQ(TextOf("GameTitleText/Strip/TitleText"), "2.1[" + Manager().GetSection(1, 2, 1).sectionName + "]");
     int rewards = 0;
     casebook::AdmobInterface::instance->ShowRewardVideo([&rewards] { ++rewards; });
     Game().Run("host TestBackCall");

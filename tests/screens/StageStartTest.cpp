@@ -35,7 +35,7 @@ TEST_F(StageStartTest, TheDiaryTitleWritesTheZeroForTheFirstNineCasesWhateverThe
 TEST_F(StageStartTest, ShowsTheStageNameAndTheCaseCover) {
     SaveProgress({2, 3, 1}, {2, 3, 1});
     StartAtMenu();
-    EXPECT_EQ(TextOf(std::string(kCard) + "/ShowText/Content"), "Dust in the Props Store");
+    EXPECT_EQ(TextOf(std::string(kCard) + "/ShowText/Content"), Manager().GetStage(3, 2).stageName);
     EXPECT_EQ(SpriteOf(std::string(kCard) + "/bg"), "Texture/case/1");
     Manager().currentJsonId = 1;
     Game().Get<casebook::QXZhangJieStrart>(kCard)->ChangeStageStartImage();

@@ -81,16 +81,16 @@ TEST(AnswerImage, RendersTheCaseSolutionPicturesWithTheClueRinged) {
     for (int q = 1; q <= 4; ++q) {
         const auto size = tools::ReadPngSize(answers / ("Answer1_1_" + std::to_string(q) + ".png"));
         ASSERT_TRUE(size) << q;
-        EXPECT_EQ(*size, (tools::PixelSize{480, 480}));
+        EXPECT_EQ(*size, (tools::PixelSize{960, 960}));  // 480 x 480 units at 2 px per unit
     }
     // Question 1's clue is the green square at (-150, 200): it sits in the middle of its picture,
     // untouched by the marker; the ring around it is the game's red.
     const fs::path first = answers / "Answer1_1_1.png";
-    EXPECT_EQ(PixelAt(first, 240, 240, scratch.Dir()), "#4f6b4a");
-    EXPECT_EQ(PixelAt(first, 240 + 84, 240, scratch.Dir()), "#c8553d");
+    EXPECT_EQ(PixelAt(first, 480, 480, scratch.Dir()), "#4f6b4a");
+    EXPECT_EQ(PixelAt(first, 480 + 168, 480, scratch.Dir()), "#c8553d");  // 42 units out, at 4 px per unit
     // Question 4's point (200, -300) is near the bottom edge: the crop is moved up, the mark
     // (the small red box) is off-centre below.
-    EXPECT_EQ(PixelAt(answers / "Answer1_1_4.png", 240, 280, scratch.Dir()), "#a83a32");
+    EXPECT_EQ(PixelAt(answers / "Answer1_1_4.png", 480, 560, scratch.Dir()), "#a83a32");
     // No scratch files are left beside the pictures.
     int files = 0;
     for (const auto& e : fs::directory_iterator(answers)) files += e.is_regular_file() ? 1 : 0;

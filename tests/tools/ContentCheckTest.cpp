@@ -14,6 +14,12 @@ using toolstest::ScratchContent;
 
 TEST(ContentCheck, PassesTheGoodFixture) {
     EXPECT_EQ(tools::CheckContent(toolstest::kGoodFixture), std::vector<std::string>{});
+    // A Russian file, never loaded by the game, may be named once it is there.
+    ScratchContent withRussian;
+    toolstest::fs::create_directories(withRussian.Dir() / "Resources/Json/Ru");
+    withRussian.Write("Resources/Json/Ru/Case1.json", withRussian.Read(kEn));
+    withRussian.Set(kConfig, "/stage/0/RuStagePath", "Json/Ru/Case1");
+    EXPECT_EQ(tools::CheckContent(withRussian.Dir()), std::vector<std::string>{});
 }
 
 struct BrokenCase {
@@ -47,6 +53,13 @@ const BrokenCase kBroken[] = {
     {"absolute path",
      [](auto& c) { c.Set(kConfig, "/stage/0/EnStagePath", "/etc/passwd"); },
      {kConfig + ": /stage/0/EnStagePath: \"/etc/passwd\" is not a resource name inside the folder (relative, no \"..\")"}},
+    {"Russian file named but not there",
+     [](auto& c) { c.Set(kConfig, "/stage/0/RuStagePath", "Json/Ru/Case1"); },
+     {kConfig + ": /stage/0/RuStagePath: names \"Json/Ru/Case1\", but Resources/Json/Ru/Case1.json is missing; leave it empty "
+                "when there is no such file"}},
+    {"Russian path leaving the folder",
+     [](auto& c) { c.Set(kConfig, "/stage/0/RuStagePath", "../Json/Cn/Case1"); },
+     {kConfig + ": /stage/0/RuStagePath: \"../Json/Cn/Case1\" is not a resource name inside the folder (relative, no \"..\")"}},
     {"case file missing",
      [](auto& c) { c.Remove(kEn); },
      {kConfig + ": /stage/0/EnStagePath: names \"Json/En/Case1\", but " + kEn + " is missing"}},
@@ -102,7 +115,7 @@ const BrokenCase kBroken[] = {
          c.Set(kEn, kQ1 + "/answer_x", 121);
          c.Set(kEn, kQ0 + "/answer_h", 481);
      },
-     {kEn + ": " + kQ0 + "/answer_image: the picture is 480 x 480 px, but answer_w x answer_h is 480 x 481",
+     {kEn + ": " + kQ0 + "/answer_image: the picture is 960 x 960 px, but answer_w x answer_h is 480 x 481 units at 2 px per unit (960 x 962 px)",
       kEn + ": " + kQ0 + "/answer_h: 481 here, but 480 in " + kCn, kEn + ": " + kQ1 + "/answer_x: 121 here, but 120 in " + kCn}},
     {"illustration missing",
      [](auto& c) { c.Remove("Resources/Texture/Image/illust/Stage1_1.png"); },
@@ -114,8 +127,26 @@ const BrokenCase kBroken[] = {
                                   c.Dir() / "Resources/Texture/Image/illust/Stage1_1.png",
                                   toolstest::fs::copy_options::overwrite_existing);
      },
-     {kCn + ": /stage/0/illust: the picture is 480 x 480 px, expected 1200 x 1600 (600 x 800 units at 2 px per unit)",
-      kEn + ": /stage/0/illust: the picture is 480 x 480 px, expected 1200 x 1600 (600 x 800 units at 2 px per unit)"}},
+     {kCn + ": /stage/0/illust: the picture is 960 x 960 px, expected 1800 x 2400 px (600 x 800 units at 3 px per unit)",
+      kEn + ": /stage/0/illust: the picture is 960 x 960 px, expected 1800 x 2400 px (600 x 800 units at 3 px per unit)"}},
+    {"illustration at the engine's default density",
+     [](auto& c) { c.Remove("Resources/Texture/Image/illust/Stage1_1.sprite.json"); },
+     {kCn + ": /stage/0/illust: the picture is drawn at 2 px per unit, illustrations at least 3 (pixelsPerUnit in "
+            "art/Image/illust/Stage1_1.sprite.json)",
+      kEn + ": /stage/0/illust: the picture is drawn at 2 px per unit, illustrations at least 3 (pixelsPerUnit in "
+            "art/Image/illust/Stage1_1.sprite.json)"}},
+    {"illustration denser than its pixels",
+     [](auto& c) { c.Write("Resources/Texture/Image/illust/Stage1_1.sprite.json", R"({"pixelsPerUnit": 4.5})"); },
+     {kCn + ": /stage/0/illust: the picture is 1800 x 2400 px, expected 2700 x 3600 px (600 x 800 units at 4.5 px per unit)",
+      kEn + ": /stage/0/illust: the picture is 1800 x 2400 px, expected 2700 x 3600 px (600 x 800 units at 4.5 px per unit)"}},
+    {"sidecar density that is no number",
+     [](auto& c) { c.Write("Resources/Texture/Image/illust/Stage1_1.sprite.json", R"({"pixelsPerUnit": "3"})"); },
+     {"Resources/Texture/Image/illust/Stage1_1.sprite.json: /pixelsPerUnit: \"3\" is not a positive number",
+      "Resources/Texture/Image/illust/Stage1_1.sprite.json: /pixelsPerUnit: \"3\" is not a positive number"}},
+    {"solution picture below its density",
+     [](auto& c) { c.Write("Resources/Texture/Image/answer/Answer1_1_2.sprite.json", R"({"pixelsPerUnit": 1})"); },
+     {kCn + ": " + kQ1 + "/answer_image: the picture is drawn at 1 px per unit, solution pictures at least 2",
+      kEn + ": " + kQ1 + "/answer_image: the picture is drawn at 1 px per unit, solution pictures at least 2"}},
     {"solution picture missing",
      [](auto& c) { c.Remove("Resources/Texture/Image/answer/Answer1_1_4.png"); },
      {kCn + ": /stage/0/section/3/answer_image: the picture Resources/Texture/Image/answer/Answer1_1_4.png is missing",

@@ -127,33 +127,38 @@ Crop CropAround(int answerX, int answerY) {
 }
 
 std::string MarkerOverlaySvg(const std::string& cropPng, const Crop& crop) {
-    // Drawn in output pixels so the embedded crop maps 1:1 and is not resampled.
-    const int size = kAnswerShownSize;
-    const std::string cx = std::to_string(crop.markX * kPixelsPerUnit);
-    const std::string cy = std::to_string(crop.markY * kPixelsPerUnit);
-    const std::string r = std::to_string(42 * kPixelsPerUnit);  // a little inside the 50-unit hit radius
-    const std::string s = std::to_string(size);
+    // Drawn in output pixels so the embedded crop maps 1:1 and is not resampled; sizes are
+    // given in illustration units and scaled by the crop's zoom.
+    const auto px = [](double units) {
+        std::ostringstream v;
+        v << units * kCropZoom;
+        return v.str();
+    };
+    const std::string s = std::to_string(kAnswerPixels);
+    const std::string cx = px(crop.markX), cy = px(crop.markY);
+    constexpr double ring = 42;  // a little inside the 50-unit hit radius
     std::ostringstream svg;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" << s
         << "\" height=\"" << s << "\" viewBox=\"0 0 " << s << " " << s << "\">\n"
         << "<defs>\n"
-        << "<filter id=\"glow\" x=\"-50%\" y=\"-50%\" width=\"200%\" height=\"200%\"><feGaussianBlur stdDeviation=\"7\"/></filter>\n"
+        << "<filter id=\"glow\" x=\"-50%\" y=\"-50%\" width=\"200%\" height=\"200%\"><feGaussianBlur stdDeviation=\""
+        << px(3.5) << "\"/></filter>\n"
         // The rest of the crop steps back a little so the eye goes to the ring.
         << "<radialGradient id=\"shade\" gradientUnits=\"userSpaceOnUse\" cx=\"" << cx << "\" cy=\"" << cy
-        << "\" r=\"340\"><stop offset=\"0.3\" stop-color=\"#2a211c\" stop-opacity=\"0\"/>"
+        << "\" r=\"" << px(170) << "\"><stop offset=\"0.3\" stop-color=\"#2a211c\" stop-opacity=\"0\"/>"
         << "<stop offset=\"1\" stop-color=\"#2a211c\" stop-opacity=\"0.35\"/></radialGradient>\n"
         << "</defs>\n"
         << "<image x=\"0\" y=\"0\" width=\"" << s << "\" height=\"" << s << "\" xlink:href=\"data:image/png;base64,"
         << Base64(cropPng) << "\"/>\n"
         << "<rect width=\"" << s << "\" height=\"" << s << "\" fill=\"url(#shade)\"/>\n"
-        << "<circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"" << r
-        << "\" fill=\"none\" stroke=\"#c8553d\" stroke-opacity=\"0.6\" stroke-width=\"22\" filter=\"url(#glow)\"/>\n"
-        << "<circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"" << r
-        << "\" fill=\"none\" stroke=\"#2a211c\" stroke-opacity=\"0.45\" stroke-width=\"11\"/>\n"
-        << "<circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"" << r
-        << "\" fill=\"none\" stroke=\"#c8553d\" stroke-width=\"7\"/>\n"
-        << "<circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"" << std::to_string(42 * kPixelsPerUnit - 6)
-        << "\" fill=\"none\" stroke=\"#f4ecdc\" stroke-opacity=\"0.55\" stroke-width=\"1.5\"/>\n"
+        << "<circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"" << px(ring)
+        << "\" fill=\"none\" stroke=\"#c8553d\" stroke-opacity=\"0.6\" stroke-width=\"" << px(11) << "\" filter=\"url(#glow)\"/>\n"
+        << "<circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"" << px(ring)
+        << "\" fill=\"none\" stroke=\"#2a211c\" stroke-opacity=\"0.45\" stroke-width=\"" << px(5.5) << "\"/>\n"
+        << "<circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"" << px(ring)
+        << "\" fill=\"none\" stroke=\"#c8553d\" stroke-width=\"" << px(3.5) << "\"/>\n"
+        << "<circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"" << px(ring - 3)
+        << "\" fill=\"none\" stroke=\"#f4ecdc\" stroke-opacity=\"0.55\" stroke-width=\"" << px(0.75) << "\"/>\n"
         << "</svg>\n";
     return svg.str();
 }
@@ -190,11 +195,11 @@ void RenderAnswerImage(const fs::path& svg, int answerX, int answerY, const fs::
     if (out.has_parent_path()) fs::create_directories(out.parent_path(), ec);
     if (ec) throw std::runtime_error("cannot create " + out.parent_path().string() + ": " + ec.message());
 
-    const std::string px = std::to_string(kAnswerShownSize) + "px";
+    const std::string px = std::to_string(kAnswerPixels) + "px";
     TempFile cropPng(out, ".crop.png");
-    Run({options.rsvgConvert, "--zoom=" + std::to_string(kPixelsPerUnit), "--page-width=" + px, "--page-height=" + px,
-         "--left=" + std::to_string(-crop.left * kPixelsPerUnit) + "px",
-         "--top=" + std::to_string(-crop.top * kPixelsPerUnit) + "px", "--output=" + ArgPath(cropPng.Path()),
+    Run({options.rsvgConvert, "--zoom=" + std::to_string(kCropZoom), "--page-width=" + px, "--page-height=" + px,
+         "--left=" + std::to_string(-crop.left * kCropZoom) + "px",
+         "--top=" + std::to_string(-crop.top * kCropZoom) + "px", "--output=" + ArgPath(cropPng.Path()),
          ArgPath(svg)},
         svg.string());
 
@@ -206,9 +211,9 @@ void RenderAnswerImage(const fs::path& svg, int answerX, int answerY, const fs::
     TempFile finished(out, ".png");
     Run({options.rsvgConvert, "--output=" + ArgPath(finished.Path()), ArgPath(overlay.Path())}, svg.string());
     const auto size = ReadPngSize(finished.Path());
-    if (!size || *size != PixelSize{kAnswerShownSize, kAnswerShownSize})
+    if (!size || *size != PixelSize{kAnswerPixels, kAnswerPixels})
         throw std::runtime_error(out.string() + ": " + options.rsvgConvert + " did not make a " +
-                                 std::to_string(kAnswerShownSize) + " px square PNG");
+                                 std::to_string(kAnswerPixels) + " px square PNG");
     fs::rename(finished.Path(), out, ec);
     if (ec) throw std::runtime_error("cannot write " + out.string() + ": " + ec.message());
     finished.Release();

@@ -12,9 +12,16 @@ namespace tools {
 inline constexpr int kPictureWidth = 600;
 inline constexpr int kPictureHeight = 800;
 inline constexpr int kCropSize = 240;
-inline constexpr int kPixelsPerUnit = 2;
-// The size at which the solution screen shows the picture: the crop at 2x.
-inline constexpr int kAnswerShownSize = kCropSize * kPixelsPerUnit;
+// The size at which the solution screen shows the picture, in canvas units (answer_w and
+// answer_h): the crop at 2x.
+inline constexpr int kAnswerShownSize = kCropSize * 2;
+// Pixels per shown unit: the engine's default density, so the pictures need no sidecar, and
+// sharp on a phone that shows about 1.7 px per unit.
+inline constexpr int kAnswerPixelsPerUnit = 2;
+inline constexpr int kAnswerPixels = kAnswerShownSize * kAnswerPixelsPerUnit;
+// Pixels per illustration unit inside the crop.
+inline constexpr int kCropZoom = kAnswerPixels / kCropSize;
+static_assert(kAnswerPixels % kCropSize == 0, "the crop renders at a whole zoom");
 
 struct Crop {
     int left = 0;  // top-left corner of the crop in SVG coordinates (y down)
@@ -41,7 +48,7 @@ struct RenderOptions {
     std::string rsvgConvert = "rsvg-convert";
 };
 
-// Renders one solution picture to `out` (PNG, 480 x 480 px). The file appears whole or not at
+// Renders one solution picture to `out` (PNG, kAnswerPixels square). The file appears whole or not at
 // all. Throws std::runtime_error naming the illustration.
 void RenderAnswerImage(const std::filesystem::path& svg, int answerX, int answerY, const std::filesystem::path& out,
                        const RenderOptions& options = {});

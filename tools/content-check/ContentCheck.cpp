@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "common/ToolSupport.h"
@@ -27,7 +28,11 @@ constexpr int kPictureHalfWidth = 300;
 constexpr int kPictureHalfHeight = 400;
 constexpr int kEdgeMargin = 30;
 constexpr double kClueSpacing = 100;
-constexpr int kPixelsPerUnit = 2;
+// Pixels per canvas unit: the engine's default, and the least the pictures are drawn at
+// (the illustration is zoomed up to 2.5x on a phone showing about 1.7 px per unit).
+constexpr double kDefaultDensity = 2;
+constexpr double kIllustrationDensity = 3;
+constexpr double kSolutionDensity = 2;
 
 std::string Quote(const std::string& s) { return nlohmann::json(s).dump(); }
 
@@ -114,10 +119,19 @@ private:
                 Report(kConfigName, at + "/stageId", std::to_string(row.stageId) + ", expected " + std::to_string(i + 1));
             if (row.sectionNum < 1)
                 Report(kConfigName, at + "/sectionNum", std::to_string(row.sectionNum) + ": a case needs at least one stage");
-            for (const auto& [field, value] : {std::pair{"CnStagePath", &row.CnStagePath}, std::pair{"EnStagePath", &row.EnStagePath}}) {
+            for (const auto& [field, value] : {std::pair{"CnStagePath", &row.CnStagePath}, std::pair{"EnStagePath", &row.EnStagePath},
+                                               std::pair{"RuStagePath", &row.RuStagePath}}) {
+                // The game never loads a Russian file: an empty name says there is none, but a
+                // name that is given must lead to one.
+                const bool russian = std::string_view(field) == "RuStagePath";
+                if (russian && value->empty()) continue;
                 if (!IsSafeResourceName(*value))
                     Report(kConfigName, at + "/" + field,
                            Quote(*value) + " is not a resource name inside the folder (relative, no \"..\")");
+                else if (russian && !fs::is_regular_file(assets_ / ("Resources/" + *value + ".json")))
+                    Report(kConfigName, at + "/" + field,
+                           "names " + Quote(*value) + ", but Resources/" + *value +
+                               ".json is missing; leave it empty when there is no such file");
             }
         }
     }
@@ -154,12 +168,16 @@ private:
             if (stage.stageId != s) Report(file, at + "/stageId", std::to_string(stage.stageId) + ", expected " + std::to_string(s));
             if (Blank(stage.stageName)) Report(file, at + "/stageName", "empty");
             CheckPictureName(file, at + "/illust", stage.illust, "Stage" + std::to_string(n) + "_" + std::to_string(s) + ".png");
-            if (const auto size = Picture(file, at + "/illust", "Image/illust", stage.illust)) {
-                const PixelSize want{2 * kPictureHalfWidth * kPixelsPerUnit, 2 * kPictureHalfHeight * kPixelsPerUnit};
-                if (*size != want)
+            if (const auto pic = Picture(file, at + "/illust", "Image/illust", stage.illust)) {
+                if (pic->density < kIllustrationDensity)
                     Report(file, at + "/illust",
-                           "the picture is " + std::to_string(size->width) + " x " + std::to_string(size->height) +
-                               " px, expected 1200 x 1600 (600 x 800 units at 2 px per unit)");
+                           "the picture is drawn at " + Number(pic->density) + " px per unit, illustrations at least " +
+                               Number(kIllustrationDensity) + " (pixelsPerUnit in art/Image/illust/" + pic->stem +
+                               ".sprite.json)");
+                else if (const PixelSize want = Scaled(2 * kPictureHalfWidth, 2 * kPictureHalfHeight, pic->density); pic->size != want)
+                    Report(file, at + "/illust",
+                           "the picture is " + Pixels(pic->size) + ", expected " + Pixels(want) + " (600 x 800 units at " +
+                               Number(pic->density) + " px per unit)");
             }
             const int sections = static_cast<int>(stage.section.size());
             if (sections != kSectionsPerStage)
@@ -195,11 +213,18 @@ private:
         if (q.answer_h <= 0) Report(file, at + "/answer_h", std::to_string(q.answer_h) + ": the solution picture would not show");
         CheckPictureName(file, at + "/answer_image", q.answer_image,
                          "Answer" + std::to_string(n) + "_" + std::to_string(s) + "_" + std::to_string(id) + ".png");
-        if (const auto size = Picture(file, at + "/answer_image", "Image/answer", q.answer_image)) {
-            if (q.answer_w > 0 && q.answer_h > 0 && *size != PixelSize{q.answer_w, q.answer_h})
+        if (const auto pic = Picture(file, at + "/answer_image", "Image/answer", q.answer_image)) {
+            // answer_w x answer_h is the size the solution screen shows the picture at, in units.
+            if (pic->density < kSolutionDensity)
                 Report(file, at + "/answer_image",
-                       "the picture is " + std::to_string(size->width) + " x " + std::to_string(size->height) +
-                           " px, but answer_w x answer_h is " + std::to_string(q.answer_w) + " x " + std::to_string(q.answer_h));
+                       "the picture is drawn at " + Number(pic->density) + " px per unit, solution pictures at least " +
+                           Number(kSolutionDensity));
+            else if (const PixelSize want = Scaled(q.answer_w, q.answer_h, pic->density);
+                     q.answer_w > 0 && q.answer_h > 0 && pic->size != want)
+                Report(file, at + "/answer_image",
+                       "the picture is " + Pixels(pic->size) + ", but answer_w x answer_h is " + std::to_string(q.answer_w) +
+                           " x " + std::to_string(q.answer_h) + " units at " + Number(pic->density) + " px per unit (" +
+                           Pixels(want) + ")");
         }
     }
 
@@ -207,9 +232,16 @@ private:
         if (name != expected && IsSafeFileName(name)) Report(file, at, Quote(name) + ", expected " + Quote(expected));
     }
 
-    // The pixel size of a picture named by content, or nullopt (reported) when it is not there.
-    std::optional<PixelSize> Picture(const std::string& file, const std::string& at, const std::string& folder,
-                                     const std::string& name) {
+    struct PictureFile {
+        std::string stem;  // the file name without ".png"
+        PixelSize size;
+        double density = kDefaultDensity;  // pixels per canvas unit, from its .sprite.json
+    };
+
+    // A picture named by content, or nullopt (reported) when it is not there or its sidecar
+    // does not read.
+    std::optional<PictureFile> Picture(const std::string& file, const std::string& at, const std::string& folder,
+                                       const std::string& name) {
         if (Unmapped(file, at)) return std::nullopt;
         if (Blank(name)) {
             Report(file, at, "empty");
@@ -220,16 +252,50 @@ private:
             return std::nullopt;
         }
         // The game drops ".png" from the name and loads the sprite by resource name.
-        std::string stem = name;
-        if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0) stem.resize(stem.size() - 4);
-        const std::string rel = "Resources/Texture/" + folder + "/" + stem + ".png";
-        if (!fs::is_regular_file(assets_ / rel)) {
-            Report(file, at, "the picture " + rel + " is missing");
+        PictureFile pic;
+        pic.stem = name;
+        if (pic.stem.size() > 4 && pic.stem.compare(pic.stem.size() - 4, 4, ".png") == 0) pic.stem.resize(pic.stem.size() - 4);
+        const std::string rel = "Resources/Texture/" + folder + "/" + pic.stem;
+        if (!fs::is_regular_file(assets_ / (rel + ".png"))) {
+            Report(file, at, "the picture " + rel + ".png is missing");
             return std::nullopt;
         }
-        const auto size = ReadPngSize(assets_ / rel);
-        if (!size) Report(file, at, "the picture " + rel + " is not a PNG");
-        return size;
+        const auto size = ReadPngSize(assets_ / (rel + ".png"));
+        if (!size) {
+            Report(file, at, "the picture " + rel + ".png is not a PNG");
+            return std::nullopt;
+        }
+        pic.size = *size;
+        // The engine sizes the sprite by the density its sidecar gives (2 without one).
+        const std::string sidecar = rel + ".sprite.json";
+        if (fs::is_regular_file(assets_ / sidecar)) {
+            try {
+                const auto j = engine::ReadJsonFile(assets_ / sidecar, sidecar);
+                if (j.is_object() && j.contains("pixelsPerUnit")) {
+                    const auto& d = j.at("pixelsPerUnit");
+                    if (!d.is_number() || !(d.get<double>() > 0)) {
+                        lines_.push_back(sidecar + ": /pixelsPerUnit: " + d.dump() + " is not a positive number");
+                        return std::nullopt;
+                    }
+                    pic.density = d.get<double>();
+                }
+            } catch (const engine::JsonError& e) {
+                lines_.push_back(e.what());
+                return std::nullopt;
+            }
+        }
+        return pic;
+    }
+
+    static PixelSize Scaled(int w, int h, double density) {
+        return {static_cast<int>(std::lround(w * density)), static_cast<int>(std::lround(h * density))};
+    }
+    static std::string Pixels(const PixelSize& s) { return std::to_string(s.width) + " x " + std::to_string(s.height) + " px"; }
+    static std::string Number(double v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+        return s;
     }
 
     // The two languages tell the same story over the same pictures and answer points.

@@ -1,5 +1,6 @@
 #include "platform/assets/Resources.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -98,7 +99,15 @@ SpritePtr Resources::LoadSprite(std::string_view name) {
                 const auto& b = j.at("border");
                 sprite->border = {b.at(0).get<float>(), b.at(1).get<float>(), b.at(2).get<float>(), b.at(3).get<float>()};
             }
-            if (j.contains("pixelsPerUnit")) sprite->pixelsPerUnit = j.at("pixelsPerUnit").get<float>();
+            if (j.contains("pixelsPerUnit")) {
+                // The art build renders the picture at this density; a size of zero or less
+                // would make the sprite infinite, so such a value keeps the default.
+                const auto& d = j.at("pixelsPerUnit");
+                const float density = d.is_number() ? d.get<float>() : 0.f;
+                if (density > 0 && std::isfinite(density)) sprite->pixelsPerUnit = density;
+                else Log::Error(meta.string() + ": pixelsPerUnit " + d.dump() + " is not a positive number; keeping " +
+                                        std::to_string(static_cast<int>(sprite->pixelsPerUnit)));
+            }
         } catch (const std::exception& e) {
             Log::Error(meta.string() + ": " + e.what());
         }

@@ -25,7 +25,9 @@ struct Sprite {
     std::filesystem::path file;
     int pixelWidth = 0;
     int pixelHeight = 0;
-    float pixelsPerUnit = 2;  // the art build renders every source at twice its size
+    // Pixels per canvas unit: the art build renders a source at twice its size unless the
+    // picture's .sprite.json gives another "pixelsPerUnit".
+    float pixelsPerUnit = 2;
     SpriteBorder border;
     Vec2 Size() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit}; }
 };
