@@ -13,6 +13,7 @@ void RegisterAllComponents();
 void RegisterCore();
 void RegisterAds();
 void RegisterPlay();
+void RegisterScreens();
 
 // Game state that the automation dump reports beside the engine's.
 using DumpExtension = std::function<void(nlohmann::json&)>;

@@ -237,6 +237,8 @@ TEST_F(AnswerCheckTest, HidingTheMarkerWithdrawsItSoThatNothingHiddenIsJudged) {
     EXPECT_TRUE(Shown(PanelName::ChoiceLevelPanel));
     EXPECT_FALSE(Shown(PanelName::GamePanel));
 
+    // Back to the game as the question list leads there: the choice screen closes.
+    Manager().ClosePanel(PanelName::ChoiceLevelPanel);
     Manager().OpenPanel(PanelName::GamePanel);
     Submit();
     Game().Wait(1.05f);

@@ -11,6 +11,7 @@ class GamePanelTest : public PlayTest {};
 
 TEST_F(GamePanelTest, TheTutorialShowsOnTheFirstOpeningOnlyUntilTheStoreIsCleared) {
     Start({640, 1136}, /*tutorialSeen=*/false);
+    EndIntro();  // or the intro takes the tap on the tutorial's close button
     EXPECT_FALSE(Active(kTutorial));
     EXPECT_FALSE(Game().Store().HasKey("First"));
     Manager().OpenPanel(PanelName::GamePanel);

@@ -55,7 +55,7 @@ protected:
     // Start() and the game screen opened, as the start menu opens it.
     gamesupport::GameHarness& StartPlaying(Vec2 screen = {640, 1136}) {
         Start(screen);
-        Manager().ClosePanel(PanelName::StartImage);  // the intro has faded
+        EndIntro();
         Manager().OpenPanel(PanelName::GamePanel);
         game_->Frames(1);
         return *game_;

@@ -2,6 +2,7 @@
 #include "PlayTest.h"
 
 #include "platform/Runtime.h"
+#include "screens/QXXuanGuanPanel.h"
 
 namespace {
 
@@ -11,7 +12,8 @@ constexpr const char* kNext = "Canvas/SolvePanel/NextBtn";
 
 class SolutionTest : public PlayTest {
 protected:
-    ChoiceStandIn& Choice() { return *Game().Get<ChoiceStandIn>("Canvas/ChoiceLevelPanel"); }
+    // The choice screen's count of solved questions.
+    int Solved() { return Game().Get<casebook::QXXuanGuanPanel>("Canvas/ChoiceLevelPanel")->rightNum; }
     std::vector<int> Cursor() { return {Manager().currentJsonId, Manager().currentStageId, Manager().currentSectionId}; }
     std::vector<int> SavedCursor() {
         auto& s = Game().Store();
@@ -89,15 +91,16 @@ TEST_F(SolutionTest, AQuestionCountsAsSolvedOnceHoweverOftenItsSolutionIsShown) 
     GoTo(1, 1, 2);
     ASSERT_FALSE(Manager().currentSection->isPrefect);
     casebook::SectionData* solving = Manager().currentSection;
+    const int before = Solved();
     Manager().OpenPanel(PanelName::SolvePanel);
     Game().Click(kNext);
     EXPECT_TRUE(solving->isPrefect);
-    EXPECT_EQ(Choice().solved, 1);
+    EXPECT_EQ(Solved(), before + 1);
 
     GoTo(1, 1, 2);
     Manager().OpenPanel(PanelName::SolvePanel);
     Game().Click(kNext);
-    EXPECT_EQ(Choice().solved, 1) << "shown again: not counted again";
+    EXPECT_EQ(Solved(), before + 1) << "shown again: not counted again";
 }
 
 TEST_F(SolutionTest, TheListButtonLeavesTheGameForTheCaseListWithoutMovingTheCursor) {

@@ -68,10 +68,17 @@ json AdRoot() {
 
 }  // namespace
 
+void EndIntro() {
+    auto& manager = casebook::UIGameManager::Instance();
+    if (!manager.IsRegistered(PanelName::StartImage)) return;
+    manager.ClosePanel(PanelName::StartImage);
+    manager.GetObj(PanelName::StartImage)->SetActive(false);
+}
+
 void OpenOnStart::Start() {
     auto& manager = casebook::UIGameManager::Instance();
     // The intro has faded by the time the player is playing.
-    if (manager.IsRegistered(PanelName::StartImage)) manager.ClosePanel(PanelName::StartImage);
+    EndIntro();
     for (const std::string& name : open)
         if (auto p = casebook::ParsePanelName(name)) manager.OpenPanel(*p);
 }

@@ -34,6 +34,10 @@ public:
     void Start() override;
 };
 
+// Ends the intro as its fade does: hidden and switched off, so that it no longer opens the
+// start menu over the game a second after the start.
+void EndIntro();
+
 // The stand-ins and the harness's classes; once per program.
 void RegisterPlayStandIns();
 
