@@ -154,10 +154,12 @@ int RunHeadless(engine::Runtime& rt, const Options& o) {
     rt.SetFonts(&fonts);
     std::unique_ptr<engine::SoftwareTarget> target;
     ScriptHooks hooks;
-    hooks.screenshot = [&](const fs::path& file) {
+    auto targetNow = [&]() -> engine::SoftwareTarget& {
         if (!target) target = std::make_unique<engine::SoftwareTarget>(o.screenWidth, o.screenHeight, fonts);
-        target->Screenshot(rt, file);
+        return *target;
     };
+    hooks.screenshot = [&](const fs::path& file) { targetNow().Screenshot(rt, file); };
+    hooks.present = [&] { targetNow().Present(rt); };
     hooks.dump = [&](const fs::path& file) { WriteDump(rt, file); };
     rt.LoadSceneNow("Main");
     int status = 0;

@@ -20,15 +20,22 @@ public:
 
     float Measure(std::string_view utf8, float fontSize) override;
     float LineHeight(float fontSize) override;
+    // The font for drawing at a pixel size (one open font per size drawn).
     TTF_Font* At(int pixelSize);
     // A system font to use when the asset folder carries none.
     static std::filesystem::path FindFallback();
 
 private:
+    // Measuring goes through one open font whose size changes as asked: opening a CJK face
+    // reads megabytes, and the labels of a scene come in a score of sizes.
+    TTF_Font* MeasuringAt(int pixelSize);
     std::filesystem::path file_;
     long faceIndex_ = 0;
     std::map<int, TTF_Font*> fonts_;
+    TTF_Font* measuring_ = nullptr;
+    int measuringSize_ = 0;
     std::map<std::pair<std::string, int>, float> widths_;
+    std::map<int, float> lineSkips_;
 };
 
 }  // namespace engine

@@ -211,6 +211,7 @@ SdlPainter::TextTexture SdlPainter::LineTexture(const std::string& text, int pix
         return it->second->second;
     }
     TextTexture out;
+    ++linesRendered_;
     SDL_Surface* s = TTF_RenderUTF8_Blended(fonts_.At(pixelSize), text.c_str(), SDL_Color{255, 255, 255, 255});
     if (s) {
         out.texture = SDL_CreateTextureFromSurface(renderer_, s);

@@ -29,6 +29,8 @@ public:
     void Clear(Color background);
     std::size_t CachedTextures() const { return sprites_.size() + texts_.size(); }
     std::size_t SpriteBytes() const { return spriteBytes_; }
+    // Lines of text rasterised so far (a line already drawn comes from the cache).
+    std::uint64_t LinesRendered() const { return linesRendered_; }
     static constexpr std::size_t kSpriteBudget = 160u << 20;  // bytes of decoded pictures
 
 private:
@@ -68,6 +70,7 @@ private:
     std::list<std::pair<TextKey, TextTexture>> textOrder_;
     std::map<TextKey, std::list<std::pair<TextKey, TextTexture>>::iterator> texts_;
     std::vector<SDL_Vertex> scratch_;
+    std::uint64_t linesRendered_ = 0;
 };
 
 }  // namespace engine
