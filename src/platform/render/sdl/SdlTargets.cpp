@@ -8,6 +8,7 @@
 
 #include "platform/Runtime.h"
 #include "platform/services/Log.h"
+#include "platform/ui/UiTree.h"
 
 namespace engine {
 
@@ -69,7 +70,7 @@ SoftwareTarget::~SoftwareTarget() {
 
 void SoftwareTarget::Present(Runtime& runtime) {
     painter_->Clear(kBackdrop);
-    runtime.Layout();
+    LayoutTree(runtime.GetScene());
     runtime.Draw(*painter_);
     SDL_RenderPresent(renderer_);
 }
