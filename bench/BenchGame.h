@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Runtime.h"
+#include "platform/render/Painter.h"
 #include "platform/render/sdl/SdlFonts.h"
 #include "platform/render/sdl/SdlTargets.h"
 #include "platform/store/KeyValueStore.h"
@@ -19,6 +20,22 @@ struct Options {
     bool host = true;  // the desktop host, as the program runs by default
     // Default: an in-memory store. The saving benchmark gives a real one.
     std::unique_ptr<engine::KeyValueStore> store;
+};
+
+// Takes the draw calls and keeps nothing: the cost of the walk and of building vertices.
+class SubmitOnlyPainter : public engine::Painter {
+public:
+    explicit SubmitOnlyPainter(engine::Vec2 size) : size_(size) {}
+    engine::Vec2 TargetSize() const override { return size_; }
+    void SetClip(const std::optional<engine::Bounds>&) override {}
+    void DrawTriangles(const engine::Sprite*, std::span<const engine::Vertex> v, std::span<const int>) override {
+        vertices += v.size();
+    }
+    void DrawText(const engine::TextDrawing& t) override { lines += t.lines.size(); }
+    std::size_t vertices = 0, lines = 0;
+
+private:
+    engine::Vec2 size_;
 };
 
 class Game {

@@ -26,23 +26,8 @@
 namespace {
 
 using benchgame::Game;
+using benchgame::SubmitOnlyPainter;
 using clock_type = std::chrono::steady_clock;
-
-// Takes the draw calls and keeps nothing: the cost of the walk and of building vertices.
-class SubmitOnlyPainter : public engine::Painter {
-public:
-    explicit SubmitOnlyPainter(engine::Vec2 size) : size_(size) {}
-    engine::Vec2 TargetSize() const override { return size_; }
-    void SetClip(const std::optional<engine::Bounds>&) override {}
-    void DrawTriangles(const engine::Sprite*, std::span<const engine::Vertex> v, std::span<const int>) override {
-        vertices += v.size();
-    }
-    void DrawText(const engine::TextDrawing& t) override { lines += t.lines.size(); }
-    std::size_t vertices = 0, lines = 0;
-
-private:
-    engine::Vec2 size_;
-};
 
 enum class Part { Update, Submit, Draw };
 

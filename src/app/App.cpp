@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -231,6 +234,12 @@ int RunWindow(engine::Runtime& rt, const Options& o) {
 }  // namespace
 
 int RunCasebook(int argc, char** argv, const std::function<void()>& extraRegistration) {
+#ifdef __GLIBC__
+    // Decoded pictures come and go in blocks of megabytes. Left to itself glibc raises its
+    // threshold for giving such blocks their own mapping once the first is freed; later
+    // ones then land in the heap, whose holes are never handed back to the system.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options o;
     CLI::App cli{"Casebook: a detective picture-puzzle game.", "casebook"};
     cli.set_version_flag("--version", std::string("casebook ") + CASEBOOK_VERSION);

@@ -106,7 +106,7 @@ SdlFonts::SdlFonts(std::filesystem::path file) : file_(std::move(file)) {
 }
 
 SdlFonts::~SdlFonts() {
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    if (drawing_) TTF_CloseFont(drawing_);
     if (measuring_) TTF_CloseFont(measuring_);
 }
 
@@ -117,30 +117,24 @@ std::filesystem::path SdlFonts::FindFallback() {
     return {};
 }
 
-TTF_Font* SdlFonts::At(int pixelSize) {
-    pixelSize = std::max(1, pixelSize);
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(file_.string().c_str(), pixelSize, faceIndex_);
-    if (!f) throw std::runtime_error(file_.string() + ": cannot open the font (" + TTF_GetError() + ")");
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[pixelSize] = f;
-    return f;
-}
+TTF_Font* SdlFonts::At(int pixelSize) { return Sized(drawing_, drawingSize_, pixelSize); }
 
-TTF_Font* SdlFonts::MeasuringAt(int pixelSize) {
+TTF_Font* SdlFonts::MeasuringAt(int pixelSize) { return Sized(measuring_, measuringSize_, pixelSize); }
+
+TTF_Font* SdlFonts::Sized(TTF_Font*& font, int& size, int pixelSize) {
     pixelSize = std::max(1, pixelSize);
-    if (!measuring_) {
-        measuring_ = TTF_OpenFontIndex(file_.string().c_str(), pixelSize, faceIndex_);
-        if (!measuring_) throw std::runtime_error(file_.string() + ": cannot open the font (" + TTF_GetError() + ")");
-        TTF_SetFontHinting(measuring_, TTF_HINTING_LIGHT);
-        measuringSize_ = pixelSize;
+    if (!font) {
+        font = TTF_OpenFontIndex(file_.string().c_str(), pixelSize, faceIndex_);
+        if (!font) throw std::runtime_error(file_.string() + ": cannot open the font (" + TTF_GetError() + ")");
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        size = pixelSize;
     }
-    if (measuringSize_ != pixelSize) {
-        if (TTF_SetFontSize(measuring_, pixelSize) != 0)
+    if (size != pixelSize) {
+        if (TTF_SetFontSize(font, pixelSize) != 0)
             throw std::runtime_error(file_.string() + ": cannot size the font (" + TTF_GetError() + ")");
-        measuringSize_ = pixelSize;
+        size = pixelSize;
     }
-    return measuring_;
+    return font;
 }
 
 float SdlFonts::Measure(std::string_view utf8, float fontSize) {
