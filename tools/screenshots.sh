@@ -87,6 +87,20 @@ click Canvas/WrongPanel/AgainBtn
 click Canvas/QuestionPanel/bg/ShowTextBG/CloseBtn
 "
     done
+    # Two flicks up the case list bring the last case into view; a click goes where the
+    # player would tap, so an entry scrolled out of sight is not reached.
+    scroll="touch down 0 320 300
+frames 1
+touch move 0 320 500
+frames 1
+touch move 0 320 700
+frames 1
+touch move 0 320 900
+frames 1
+touch move 0 320 1100
+frames 1
+touch up 0 320 1100
+frames 1"
     cat > "$work/gallery.script" <<EOF
 wait 0.4
 $(shot 01-intro)
@@ -175,6 +189,9 @@ key back
 $(shot 27-back-toast)
 wait 2
 click Canvas/GamePanel/UI/BackBtn
+$scroll
+$scroll
+wait 1
 click Canvas/ChoiceLevelPanel/Stage Scroll View/Viewport/Content/Stage$last_case/ContinueBtn
 click Canvas/SectionPanel/bg/Section Scroll View/Viewport/Content/Section$last_stage
 click Canvas/ShowSectionQuestionPanel/Question Scroll View/Viewport/Content/Question4
