@@ -99,9 +99,13 @@ bool SdlPainter::CopyQuad(SDL_Texture* texture, const Vertex* q) {
     const float py0 = std::round(static_cast<float>(height_) - y1), py1 = std::round(static_cast<float>(height_) - y0);
     if (px1 <= px0 || py1 <= py0) return true;
     const SDL_FRect dst{px0, py0, px1 - px0, py1 - py0};
+    // Opaque over anything is a plain copy: the same pixels as blending, without the
+    // per-pixel blend (the software renderer's dearest step).
     if (!texture) {
         SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+        if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(renderer_, &dst);
+        if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return true;
     }
     int tw = 0, th = 0;
@@ -110,9 +114,12 @@ bool SdlPainter::CopyQuad(SDL_Texture* texture, const Vertex* q) {
     SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)), 0, 0};
     src.w = std::max(1, static_cast<int>(std::lround(sx1)) - src.x);
     src.h = std::max(1, static_cast<int>(std::lround(sy1)) - src.y);
+    const bool copy = col.a == 255 && opaque_.contains(texture);
     SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(texture, col.a);
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return true;
@@ -196,6 +203,7 @@ SDL_Texture* SdlPainter::Decode(const std::string& file) {
     // straight into the texture's pixels, so that a large picture is never held three times
     // over (decoded, converted, copied into the texture) while it loads.
     SDL_Texture* t = nullptr;
+    const bool opaque = loaded->format->Amask == 0 && !loaded->format->palette && SDL_HasColorKey(loaded) == SDL_FALSE;
     if (software_) {
         t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, loaded->w, loaded->h);
         void* pixels = nullptr;
@@ -221,12 +229,16 @@ SDL_Texture* SdlPainter::Decode(const std::string& file) {
     if (loaded) SDL_FreeSurface(loaded);
     if (!t) Log::Error(file + ": cannot load the picture (" + SDL_GetError() + ")");
     else SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (t && opaque) opaque_.insert(t);
     return t;
 }
 
 void SdlPainter::TrimSprites(std::size_t incoming) {
     auto drop = [&](std::unordered_map<std::string, LoadedSprite>::iterator it) {
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        if (it->second.texture) {
+            opaque_.erase(it->second.texture);
+            SDL_DestroyTexture(it->second.texture);
+        }
         spriteBytes_ -= it->second.bytes;
         return sprites_.erase(it);
     };

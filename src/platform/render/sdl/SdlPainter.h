@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/render/Painter.h"
 #include "platform/render/sdl/SdlFonts.h"
@@ -77,6 +78,8 @@ private:
     SDL_Texture* Decode(const std::string& file);
     std::unordered_map<std::string, LoadedSprite> sprites_;
     std::size_t spriteBytes_ = 0;
+    // Pictures without an alpha channel: drawn at full opacity they are copied, not blended.
+    std::unordered_set<SDL_Texture*> opaque_;
     std::size_t spriteBudget_;
     std::uint64_t useClock_ = 0;
     std::uint64_t frame_ = 0;
