@@ -14,6 +14,7 @@
 #include <string>
 
 #include "BenchGame.h"
+#include "app/Dump.h"
 #include "app/Script.h"
 
 namespace {
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
             std::printf("%4d rss %6.1f MiB  pictures %5.1f MiB, text lines %5.1f MiB, %zu textures\n", step, rss, pictures,
                         static_cast<double>(g.Painter().TextBytes()) / (1024.0 * 1024.0), g.Painter().CachedTextures());
     };
+    hooks.dump = [&](const std::filesystem::path& file) { casebook::WriteDump(g.Rt(), file); };
     casebook::ScriptRunner runner(g.Rt(), hooks);
     std::ifstream in(argv[1]);
     std::stringstream ss;
