@@ -43,7 +43,7 @@ click Canvas/QuestionPanel/bg/ShowTextBG/CloseBtn
 dump $work/tutorial.json
 click Canvas/GamePanel/TutorialPanel/CloseBtn
 SCRIPT
-"$build/casebook" --headless --no-host --data-dir "$work/data-probe" --script "$work/into-game.script"
+"$build/casebook" --headless --data-dir "$work/data-probe" --script "$work/into-game.script"
 clicks=$(python3 - "$work" <<'PY'
 import json, sys
 w = sys.argv[1]
@@ -66,8 +66,8 @@ PY
 probe() { xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$here/bench/idle_probe.py" "$@"; }
 echo "== the game's start screen ($build/casebook)"
 probe --program "$build/casebook" --args "--data-dir $work/data --no-host"
-echo "== the game screen, from a fresh install: start, the two cards and the tutorial closed"
+echo "== the game screen, from a fresh install: start, the two cards and the tutorial closed; the desktop host's banner under it"
 # shellcheck disable=SC2086
-probe --program "$build/casebook" --args "--data-dir $work/data-game --no-host" $clicks ${IDLE_SHOT:+--shot "$IDLE_SHOT"}
+probe --program "$build/casebook" --args "--data-dir $work/data-game" $clicks ${IDLE_SHOT:+--shot "$IDLE_SHOT"}
 echo "== the fixture screen, then a press and a release on its button"
 probe --program "$build/casebook-fixture" --args "--assets $work/fixture --data-dir $work/data" --press "$bx" "$by"
