@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     g.Start();
     double peakRss = 0, peakPictures = 0;
     int step = 0, rssAt = 0, picturesAt = 0;
+    // Stage illustrations held at once: one, when a stage's is let go as it is left.
+    std::size_t illustrations = 0;
     casebook::ScriptHooks hooks;
     hooks.present = [&] {
         g.Present();
@@ -48,6 +51,9 @@ int main(int argc, char** argv) {
         const double pictures = static_cast<double>(g.Painter().SpriteBytes()) / (1024.0 * 1024.0);
         if (rss > peakRss) peakRss = rss, rssAt = step;
         if (pictures > peakPictures) peakPictures = pictures, picturesAt = step;
+        std::size_t held = 0;
+        for (const auto& file : g.Painter().HeldPictures()) held += file.find("/illust/") != std::string::npos ? 1 : 0;
+        illustrations = std::max(illustrations, held);
         if (std::getenv("TRACE"))
             std::printf("%4d rss %6.1f MiB  pictures %5.1f MiB, text lines %5.1f MiB, %zu textures\n", step, rss, pictures,
                         static_cast<double>(g.Painter().TextBytes()) / (1024.0 * 1024.0), g.Painter().CachedTextures());
@@ -64,5 +70,6 @@ int main(int argc, char** argv) {
     std::printf("peak resident: %.1f MiB (frame %d)\n", peakRss, rssAt);
     std::printf("peak decoded pictures held: %.1f MiB (frame %d); budget %.1f MiB\n", peakPictures, picturesAt,
                 static_cast<double>(engine::SdlPainter::kSpriteBudget) / (1024.0 * 1024.0));
+    std::printf("stage illustrations held at once, at most: %zu\n", illustrations);
     return 0;
 }

@@ -233,6 +233,12 @@ SDL_Texture* SdlPainter::Decode(const std::string& file) {
     return t;
 }
 
+std::vector<std::string> SdlPainter::HeldPictures() const {
+    std::vector<std::string> out;
+    for (const auto& [file, t] : sprites_) out.push_back(file);
+    return out;
+}
+
 void SdlPainter::TrimSprites(std::size_t incoming) {
     auto drop = [&](std::unordered_map<std::string, LoadedSprite>::iterator it) {
         if (it->second.texture) {

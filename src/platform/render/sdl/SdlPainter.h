@@ -32,6 +32,8 @@ public:
     std::size_t CachedTextures() const { return sprites_.size() + texts_.size(); }
     std::size_t SpriteBytes() const { return spriteBytes_; }
     std::size_t TextBytes() const { return textBytes_; }
+    // The files of the pictures held decoded now.
+    std::vector<std::string> HeldPictures() const;
     // Pictures decoded so far (a picture let go and shown again is decoded again).
     std::uint64_t PicturesDecoded() const { return picturesDecoded_; }
     // Lines of text rasterised so far (a line already drawn comes from the cache).
