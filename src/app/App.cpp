@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -155,10 +158,12 @@ int RunHeadless(engine::Runtime& rt, const Options& o) {
     rt.SetFonts(&fonts);
     std::unique_ptr<engine::SoftwareTarget> target;
     ScriptHooks hooks;
-    hooks.screenshot = [&](const fs::path& file) {
+    auto targetNow = [&]() -> engine::SoftwareTarget& {
         if (!target) target = std::make_unique<engine::SoftwareTarget>(o.screenWidth, o.screenHeight, fonts);
-        target->Screenshot(rt, file);
+        return *target;
     };
+    hooks.screenshot = [&](const fs::path& file) { targetNow().Screenshot(rt, file); };
+    hooks.present = [&] { targetNow().Present(rt); };
     hooks.dump = [&](const fs::path& file) { WriteDump(rt, file); };
     rt.LoadSceneNow("Main");
     int status = 0;
@@ -231,6 +236,12 @@ int RunWindow(engine::Runtime& rt, const Options& o) {
 }  // namespace
 
 int RunCasebook(int argc, char** argv, const std::function<void()>& extraRegistration) {
+#ifdef __GLIBC__
+    // Decoded pictures come and go in blocks of megabytes. Left to itself glibc raises its
+    // threshold for giving such blocks their own mapping once the first is freed; later
+    // ones then land in the heap, whose holes are never handed back to the system.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options o;
     CLI::App cli{"Casebook: a detective picture-puzzle game.", "casebook"};
     cli.set_version_flag("--version", std::string("casebook ") + CASEBOOK_VERSION);
