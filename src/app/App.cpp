@@ -198,6 +198,9 @@ struct WebLoop {
     engine::SdlInput input;
     FramePacer pacer;
     double last = emscripten_get_now() / 1000;
+    // When the next frame is due without input, on the page's clock: a still screen draws
+    // nothing (a phone's battery), as the desktop loop sleeps.
+    double due = 0;
     long long frames = 0;
 
     WebLoop(engine::Runtime& runtime, const Options& o)
@@ -209,18 +212,25 @@ struct WebLoop {
     void Frame() {
         try {
             SDL_Event e;
+            bool woken = false;
             while (SDL_PollEvent(&e)) {
+                woken = true;
                 pacer.Input();
                 input.Handle(e);  // a closed tab ends the page, not the loop
             }
             const double now = emscripten_get_now() / 1000;
+            if (!woken && now < due) return;
             const float dt = pacer.FrameTime(now - last);
             last = now;
             input.Tick(rt.GetClock().Time() + dt);
             rt.Frame(dt);
             window.Present(rt);
             engine::WebPage::FrameShown(++frames);
+            const FramePacer::Pause pause =
+                pacer.After(rt.NextChange(), rt.GetClock().Time(), emscripten_get_now() / 1000 - now);
+            due = pause.wakeOnInput ? now + pause.seconds : 0;
         } catch (const std::exception& e) {
+            due = 0;
             engine::Log::Error(std::string("frame: ") + e.what());
         }
     }
@@ -251,6 +261,7 @@ int RunWindow(engine::Runtime& rt, const Options& o) {
         engine::Log::Warning(std::string("no sound: ") + e.what());
     }
     rt.GetSystem().SetUrlOpener(&engine::WebPage::OpenInNewTab);
+    rt.GetHost().SetWakeUp([loop] { loop->due = 0; });
     rt.LoadSceneNow("Main");
     // Never returns: the browser calls the loop from here on.
     emscripten_set_main_loop_arg(&WebLoop::Step, loop, 0, 1);
