@@ -254,6 +254,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* casebook_state() {
 int RunWindow(engine::Runtime& rt, const Options& o) {
 #ifdef __EMSCRIPTEN__
     auto* loop = new WebLoop(rt, o);
+    rt.SetFonts(&loop->fonts);
     engine::Log::Info(std::string("drawing with ") + loop->window.RendererName());
     try {
         rt.SetAudio(std::make_unique<engine::SdlAudio>());

@@ -65,6 +65,18 @@ test("the first question played in the browser, and the cursor kept across a rel
     await page.waitForTimeout(1500);  // the menu's fade-in
     await page.screenshot({ path: path.join(shots, "start-menu.png") });
 
+    // An outside address opens in a new tab that cannot reach back into the game (the
+    // address answers here with a stand-in page: this machine has no way out).
+    await context.route(/^https?:\/\/(?!127\.0\.0\.1[:/])/, (r) => r.fulfill({ contentType: "text/html", body: "outside" }));
+    const tab = context.waitForEvent("page", { timeout: STEP });
+    await click(page, "Canvas/StartGamePanel/bg/UtextBtn");
+    const outside = await tab;
+    await outside.waitForLoadState();
+    assert.match(outside.url(), /^https:\/\//, "the terms of use open at their https address");
+    assert.equal(await outside.evaluate(() => window.opener), null, "the new tab can reach the game through window.opener");
+    await outside.close();
+    await page.bringToFront();
+
     await click(page, "Canvas/StartGamePanel/bg/StartBtn");
     await waitFor(page, "the stage start card", shown("StageStrart"));
     await page.waitForTimeout(800);
@@ -86,6 +98,8 @@ test("the first question played in the browser, and the cursor kept across a rel
     await page.waitForTimeout(500);
     await click(page, "Canvas/GamePanel/UI/AnswerBtn");
     s = await waitFor(page, "the verdict", shown("RigthtPanel"));
+    assert.equal(await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state), "running",
+      "no sound after the first taps");
     assert.ok(!s.shown.includes("NotPanel"), "the answer point was judged wrong");
     await page.waitForTimeout(1200);
     await click(page, "Canvas/RigthtPanel/CloseBtn");
