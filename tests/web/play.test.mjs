@@ -31,6 +31,19 @@ async function waitFor(page, what, predicate, timeout = STEP) {
 
 const shown = (name) => (s) => s.shown.includes(name);
 
+// Until the screen is still: the loop draws no frame while nothing moves, so half a second
+// without one means every fade and slide has ended and a tap lands where it is aimed, however
+// slowly a loaded machine draws. A screen that never stops moving is taken after 10 s.
+async function settle(page) {
+  const start = Date.now();
+  let frames = await page.evaluate(() => window.casebook.frames), since = Date.now();
+  while (Date.now() - since < 500 && Date.now() - start < 10_000) {
+    await page.waitForTimeout(100);
+    const now = await page.evaluate(() => window.casebook.frames);
+    if (now !== frames) frames = now, since = Date.now();
+  }
+}
+
 async function open(page, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.casebook && (window.casebook.firstFrame !== null || window.casebook.errors.length), null, { timeout: LOAD });
@@ -39,6 +52,7 @@ async function open(page, url) {
 }
 
 async function click(page, objPath) {
+  await settle(page);
   const p = await where(page, objPath);
   await page.mouse.click(p.x, p.y);
 }
@@ -55,6 +69,9 @@ test("the first question played in the browser, and the cursor kept across a rel
   try {
     const context = await browser.newContext({ viewport: { width: 1080, height: 1920 }, locale: "en-US", hasTouch: true });
     const page = await context.newPage();
+    // CASEBOOK_WEB_SLOWDOWN=N runs the page N times slower, as a weak phone or a loaded CI.
+    if (process.env.CASEBOOK_WEB_SLOWDOWN)
+      await (await context.newCDPSession(page)).send("Emulation.setCPUThrottlingRate", { rate: Number(process.env.CASEBOOK_WEB_SLOWDOWN) });
     const problems = [];
     page.on("pageerror", (e) => problems.push(e.message));
     await open(page, server.url);
@@ -62,7 +79,7 @@ test("the first question played in the browser, and the cursor kept across a rel
     let s = await waitFor(page, "the start menu", shown("StartGamePanel"), LOAD);
     assert.equal(s.language, "En", "the browser's language (en-US) picks English");
     assert.deepEqual(s.screen, [1080, 1920], "a portrait page is the game's screen");
-    await page.waitForTimeout(1500);  // the menu's fade-in
+    await settle(page);
     await page.screenshot({ path: path.join(shots, "start-menu.png") });
 
     // An outside address opens in a new tab that cannot reach back into the game (the
@@ -79,11 +96,10 @@ test("the first question played in the browser, and the cursor kept across a rel
 
     await click(page, "Canvas/StartGamePanel/bg/StartBtn");
     await waitFor(page, "the stage start card", shown("StageStrart"));
-    await page.waitForTimeout(800);
+    await settle(page);
     let p = await toPage(page, s, 320, 300);
     await page.mouse.click(p.x, p.y);
     await waitFor(page, "the question text", (x) => shown("QuestionPanel")(x) && !shown("StageStrart")(x));
-    await page.waitForTimeout(500);
     await click(page, "Canvas/QuestionPanel/bg/ShowTextBG/CloseBtn");
     s = await waitFor(page, "the tutorial", (x) => !shown("QuestionPanel")(x) &&
       x.objects.some((o) => o.path === "Canvas/GamePanel/TutorialPanel/CloseBtn"));
@@ -94,17 +110,16 @@ test("the first question played in the browser, and the cursor kept across a rel
     // picture's units, which are canvas units before any zoom).
     const pic = s.objects.find((o) => o.path === "Canvas/GamePanel/UI/GameImageMask").rect;
     p = await toPage(page, s, pic[0] + pic[2] / 2 + first.answer_x + 10, pic[1] + pic[3] / 2 + first.answer_y - 10);
+    await settle(page);
     await page.touchscreen.tap(p.x, p.y);
-    await page.waitForTimeout(500);
     await click(page, "Canvas/GamePanel/UI/AnswerBtn");
     s = await waitFor(page, "the verdict", shown("RigthtPanel"));
     assert.equal(await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state), "running",
       "no sound after the first taps");
     assert.ok(!s.shown.includes("NotPanel"), "the answer point was judged wrong");
-    await page.waitForTimeout(1200);
     await click(page, "Canvas/RigthtPanel/CloseBtn");
     s = await waitFor(page, "the solution", shown("SolvePanel"));
-    await page.waitForTimeout(1200);
+    await settle(page);
     await page.screenshot({ path: path.join(shots, "solved.png") });
     await click(page, "Canvas/SolvePanel/NextBtn");
     s = await waitFor(page, "the second question", (x) => x.cursor.section === 2 && !shown("SolvePanel")(x));
@@ -115,11 +130,11 @@ test("the first question played in the browser, and the cursor kept across a rel
     s = await waitFor(page, "the second question's picture", (x) => !x.shown.includes("QuestionPanel") ||
       x.objects.some((o) => o.path === "Canvas/QuestionPanel/bg/ShowTextBG/CloseBtn"));
     if (s.shown.includes("QuestionPanel")) {
-      await page.waitForTimeout(500);
       await click(page, "Canvas/QuestionPanel/bg/ShowTextBG/CloseBtn");
       s = await waitFor(page, "the second question's picture", (x) => !x.shown.includes("QuestionPanel"));
     }
     const before = s.objects.find((o) => o.path === "Canvas/GamePanel/UI/GameImageMask/GameImage").rect;
+    await settle(page);
     const c = await toPage(page, s, pic[0] + pic[2] / 2, pic[1] + pic[3] / 2);
     const cdp = await context.newCDPSession(page);
     const fingers = (d) => [{ x: c.x - d, y: c.y, id: 1 }, { x: c.x + d, y: c.y, id: 2 }];
@@ -135,8 +150,7 @@ test("the first question played in the browser, and the cursor kept across a rel
     });
 
     // Every committed write has been copied to IndexedDB by the time the page settles.
-    await page.waitForFunction(() => Module.casebookPersisted > 0, null, { timeout: STEP });
-    await page.waitForTimeout(1000);
+    await page.waitForFunction(() => Module.casebookPersisted > 0 && Module.casebookPersistIdle(), null, { timeout: STEP });
     await page.reload();
     await page.waitForFunction(() => window.casebook && (window.casebook.firstFrame !== null || window.casebook.errors.length), null, { timeout: LOAD });
     s = await waitFor(page, "the start menu after the reload", shown("StartGamePanel"), LOAD);

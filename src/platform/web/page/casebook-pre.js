@@ -15,6 +15,7 @@ Module.preRun.push(function () {
 (function () {
   var running = false, again = false;
   Module.casebookPersisted = 0;  // copies finished, for tests that wait for one
+  Module.casebookPersistIdle = function () { return !running && !again; };
   Module.casebookPersist = function () {
     if (running) { again = true; return; }
     running = true;
