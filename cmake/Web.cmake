@@ -3,6 +3,7 @@
 # does not know which build it is in. Each library is linked by its full path: a bare
 # -lSDL2_mixer would make emcc reach for its own download-only port.
 set(CASEBOOK_WEB_PREFIX "" CACHE PATH "Where scripts/build-web installed the browser build's libraries")
+# The file FOLDER.sum beside it changes whenever a file in it does (scripts/build-web).
 set(CASEBOOK_WEB_ASSETS "" CACHE PATH "The asset folder the page preloads")
 set(CASEBOOK_WEB_OUT "${CMAKE_BINARY_DIR}" CACHE PATH "Where the page and its files are written")
 if(NOT EXISTS "${CASEBOOK_WEB_PREFIX}/lib/libSDL2.a")
