@@ -1,6 +1,7 @@
 // The browser build played in headless Chromium with real pointer events: the first
 // question from the start menu to the next one, then a reload that must find the game where
-// it was left (the saves live in IndexedDB). Screenshots land in build-web/shots/.
+// it was left (the saves live in IndexedDB), and a Chinese browser's first visit. Screenshots
+// land in build-web/shots/.
 //
 //   CASEBOOK_WEB_BUILD=build-web node --test tests/web/play.test.mjs
 import { test } from "node:test";
@@ -156,6 +157,15 @@ test("the first question played in the browser, and the cursor kept across a rel
     s = await waitFor(page, "the start menu after the reload", shown("StartGamePanel"), LOAD);
     assert.deepEqual(s.cursor, cursor, "the reload lost the cursor: the saves did not reach IndexedDB");
     assert.deepEqual(problems, [], "the page raised errors");
+
+    // A browser set to Chinese gets the Chinese game (a new context: a first visit).
+    const zh = await browser.newContext({ viewport: { width: 1080, height: 1920 }, locale: "zh-CN" });
+    const zhPage = await zh.newPage();
+    await open(zhPage, server.url);
+    s = await waitFor(zhPage, "the start menu in Chinese", shown("StartGamePanel"), LOAD);
+    assert.equal(s.language, "Cn", "the browser's language (zh-CN) picks Chinese");
+    await settle(zhPage);
+    await zhPage.screenshot({ path: path.join(shots, "start-menu-zh.png") });
   } finally {
     await browser.close();
     await server.close();
