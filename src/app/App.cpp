@@ -188,6 +188,19 @@ int RunHeadless(engine::Runtime& rt, const Options& o) {
     return status;
 }
 
+// What the window's loop and the page's set up alike.
+void StartSound(engine::Runtime& rt) {
+    try {
+        rt.SetAudio(std::make_unique<engine::SdlAudio>());
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("no sound: ") + e.what());
+    }
+}
+
+void HookInput(engine::Runtime& rt, engine::SdlInput& input) {
+    input.wheelScroll = [&rt](engine::Vec2 at, float notches) { return engine::ScrollView::WheelAt(rt.GetScene(), at, notches); };
+}
+
 #ifdef __EMSCRIPTEN__
 // The browser owns the frame loop: it calls Step once per display frame after main has
 // returned, so everything the loop needs lives on the heap for the life of the page.
@@ -257,12 +270,9 @@ int RunWindow(engine::Runtime& rt, const Options& o) {
     auto* loop = new WebLoop(rt, o);
     rt.SetFonts(&loop->fonts);
     engine::Log::Info(std::string("drawing with ") + loop->window.RendererName());
-    try {
-        rt.SetAudio(std::make_unique<engine::SdlAudio>());
-    } catch (const std::exception& e) {
-        engine::Log::Warning(std::string("no sound: ") + e.what());
-    }
+    StartSound(rt);
     rt.GetSystem().SetUrlOpener(&engine::WebPage::OpenInNewTab);
+    HookInput(rt, loop->input);
     rt.GetHost().SetWakeUp([loop] { loop->due = 0; });
     rt.LoadSceneNow("Main");
     // Never returns: the browser calls the loop from here on.
@@ -275,14 +285,10 @@ int RunWindow(engine::Runtime& rt, const Options& o) {
     engine::Window window("Casebook", o.screenWidth, o.screenHeight, o.fullscreen, fonts);
     window.SetIcon(rt.GetResources().ResourcesDir() / "Texture" / "icon.png");
     engine::Log::Info(std::string("drawing with ") + window.RendererName());
-    try {
-        rt.SetAudio(std::make_unique<engine::SdlAudio>());
-    } catch (const std::exception& e) {
-        engine::Log::Warning(std::string("no sound: ") + e.what());
-    }
+    StartSound(rt);
     rt.GetSystem().SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     engine::SdlInput input(rt.GetInput(), o.screenWidth, o.screenHeight);
-    input.wheelScroll = [&rt](engine::Vec2 at, float notches) { return engine::ScrollView::WheelAt(rt.GetScene(), at, notches); };
+    HookInput(rt, input);
     // A host message from another thread wakes a loop that sleeps until input.
     rt.GetHost().SetWakeUp([] {
         SDL_Event wake{};
