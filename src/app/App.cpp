@@ -18,7 +18,7 @@
 #include "platform/assets/LoadError.h"
 #include "platform/services/Log.h"
 #include "platform/services/SdlAudio.h"
-#include "platform/store/SqliteStore.h"
+#include "platform/store/ResilientStore.h"
 
 #ifndef CASEBOOK_VERSION
 #define CASEBOOK_VERSION "0"
@@ -85,7 +85,8 @@ bool ParseScreen(const std::string& s, int& w, int& h) {
 void SetUpRuntime(engine::Runtime& rt, const Options& o, const fs::path& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    rt.SetStore(engine::SqliteStore::Open(dataDir / "store.db"));
+    // A data folder that cannot be written does not stop the game: it plays on and saves when it can.
+    rt.SetStore(engine::ResilientStore::Open(dataDir / "store.db"));
     if (o.resetProgress) {
         rt.GetStore().DeleteAll();
         engine::Log::Info("--reset-progress: every saved key was erased; the game starts as on a fresh install");
