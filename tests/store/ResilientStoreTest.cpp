@@ -4,10 +4,8 @@
 // fault is gone, and the file never holds part of a Save.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <grp.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -70,22 +68,6 @@ std::string IntegrityCheck(const fs::path& file) {
     return result;
 }
 
-// Root writes through any mode bits: the child gives up root so that a folder's rights count.
-bool ActAsPlainUser() {
-    if (geteuid() != 0) return true;
-    constexpr uid_t kNobody = 65534;
-    return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
-}
-
-// A file size limit stands in for a full disk; it needs no root and no mount.
-bool LimitFileSize(rlim_t bytes) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = std::min(bytes, limit.rlim_max);
-    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-}
-
 void Chmod(const fs::path& p, fs::perms perms) { fs::permissions(p, perms, fs::perm_options::replace); }
 
 class Locker {
@@ -112,7 +94,7 @@ struct Fault {
     bool garbage = false;                                   // the file is not a database
     using Step = std::function<void(const fs::path& dir, Locker&)>;
     Step make = [](const fs::path&, Locker&) {};  // by the test, once the child waits
-    std::function<bool()> enter = ActAsPlainUser;           // by the child before it opens the store
+    std::function<bool()> enter = storetest::ActAsPlainUser;  // by the child before it opens the store
     std::function<void()> afterOpen = [] {};
     Step lift = [](const fs::path&, Locker&) {};
     std::function<void()> liftInChild = [] {};
@@ -134,13 +116,13 @@ const fs::perms kReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::
 
 const Fault kFaults[] = {
     {.name = "FullFolder",
-     .enter = [] { return LimitFileSize(1); },
-     .liftInChild = [] { LimitFileSize(RLIM_INFINITY); },
+     .enter = [] { return storetest::LimitFileSize(1); },
+     .liftInChild = [] { storetest::LimitFileSize(RLIM_INFINITY); },
      .reason = "disk I/O error"},
     {.name = "FolderFillsUpDuringPlay",
      .enter = [] { return true; },
-     .afterOpen = [] { LimitFileSize(1); },
-     .liftInChild = [] { LimitFileSize(RLIM_INFINITY); },
+     .afterOpen = [] { storetest::LimitFileSize(1); },
+     .liftInChild = [] { storetest::LimitFileSize(RLIM_INFINITY); },
      .reason = "cannot save the batch (key \"tili\")"},
     {.name = "ReadOnlyFolder",
      .make = [](const fs::path& dir, Locker&) { Chmod(dir, kReadOnly); },

@@ -1,6 +1,8 @@
 #pragma once
 // Scratch folders, file bytes and child processes for the store tests.
+#include <grp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +118,23 @@ inline ChildResult RunInChild(const std::function<int(int out)>& fn) {
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
+}
+
+// Root writes through any mode bits: a child gives up root so that a folder's rights count.
+// False when it cannot (a container that maps no other user).
+inline bool ActAsPlainUser() {
+    if (geteuid() != 0) return true;
+    constexpr uid_t kNobody = 65534;
+    return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+}
+
+// A file size limit stands in for a full disk in a child; it needs no root and no mount.
+inline bool LimitFileSize(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = std::min(bytes, limit.rlim_max);
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 // A forked child that the test talks to line by line while it runs: the child reports
