@@ -83,6 +83,7 @@ Found Inspect(const fs::path& file) {
         GameHarness game(assets);
         game.UseStoreFile(store);
         game.Start();
+        say("ready");
         auto& m = game.Manager();
         auto& s = game.Rt().GetStore();
         const int cases = static_cast<int>(m.jsonDataList->size());
@@ -160,9 +161,10 @@ TEST(CrashSafeProgress, KillsAtRandomMomentsLeaveASoundStoreWithTheSixKeysOfOneS
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         // Some kills land while the game starts (the store opening, a killed run's log being
-        // recovered), most while it plays and saves.
-        const int delayUs = round % 4 == 0 ? std::uniform_int_distribution<int>(0, 3000)(random)
-                                           : std::uniform_int_distribution<int>(3000, 40000)(random);
+        // recovered), most while it plays and saves, however slow the machine.
+        const bool whileStarting = round % 4 == 0;
+        const int delayUs = whileStarting ? std::uniform_int_distribution<int>(0, 3000)(random)
+                                          : std::uniform_int_distribution<int>(0, 25000)(random);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -170,10 +172,14 @@ TEST(CrashSafeProgress, KillsAtRandomMomentsLeaveASoundStoreWithTheSixKeysOfOneS
             Play(assets.Dir(), store, fds[1]);
         }
         close(fds[1]);
-        usleep(static_cast<useconds_t>(delayUs));
-        kill(pid, SIGKILL);
         std::string output;
         char buffer[4096];
+        if (!whileStarting) {
+            for (ssize_t n; output.find("ready\n") == std::string::npos && (n = read(fds[0], buffer, 1)) > 0;)
+                output.append(buffer, static_cast<std::size_t>(n));
+        }
+        usleep(static_cast<useconds_t>(delayUs));
+        kill(pid, SIGKILL);
         for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
         close(fds[0]);
         int status = 0;
