@@ -39,13 +39,18 @@ void CopyRealAssets(const TempAssets& into) {
     }
 }
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+using Edit = std::function<std::string(const std::string& original)>;
+
+// Rewrites one file of the copy (a new one starts from nothing).
+void Spoil(const TempAssets& assets, const std::string& name, const Edit& make) {
+    const fs::path file = assets.Dir() / name;
+    fs::create_directories(file.parent_path());
+    const std::string text = make(storetest::ReadBytes(file));
+    storetest::WriteBytes(file, text);
 }
 
 // Changes one value of a JSON file by its pointer and writes the file back.
-std::function<std::string(const std::string&)> Set(const std::string& pointer, json value) {
+Edit Set(const std::string& pointer, json value) {
     return [pointer, value](const std::string& text) {
         json doc = json::parse(text);
         doc[json::json_pointer(pointer)] = value;
@@ -54,7 +59,7 @@ std::function<std::string(const std::string&)> Set(const std::string& pointer, j
 }
 
 // Removes a key (or an element) at a pointer.
-std::function<std::string(const std::string&)> Remove(const std::string& pointer) {
+Edit Remove(const std::string& pointer) {
     return [pointer](const std::string& text) {
         json doc = json::parse(text);
         const json::json_pointer p(pointer);
@@ -65,14 +70,14 @@ std::function<std::string(const std::string&)> Remove(const std::string& pointer
     };
 }
 
-std::function<std::string(const std::string&)> Replace(std::string text) {
+Edit Replace(std::string text) {
     return [text](const std::string&) { return text; };
 }
 
 struct BadInput {
     const char* name;
     const char* file;  // below the asset folder
-    std::function<std::string(const std::string& original)> make;
+    Edit make;
     // Said together in one warning or error line: the file, the place and the fault.
     std::vector<std::string> said;
     int stagesLoaded = -1;  // of all cases together, when it matters
@@ -156,15 +161,18 @@ const BadInput kContent[] = {
     {"CaseEmpty", kCase2, Replace(""), {"Json/En/Case2", "empty"}, 8},
 };
 
-bool SaidTogether(const std::vector<std::string>& parts, std::string* all = nullptr) {
+// One warning or error line holds every part.
+void ExpectSaidTogether(const std::vector<std::string>& parts) {
+    if (parts.empty()) return;
+    std::string all;
     for (const auto& line : engine::Log::Lines()) {
         if (line.level != engine::LogLevel::Warning && line.level != engine::LogLevel::Error) continue;
-        if (all) *all += line.text.substr(0, 300) + "\n";
+        all += line.text.substr(0, 300) + "\n";
         bool every = true;
         for (const auto& p : parts) every = every && line.text.find(p) != std::string::npos;
-        if (every && !parts.empty()) return true;
+        if (every) return;
     }
-    return parts.empty();
+    ADD_FAILURE() << "wanted one line with " << ::testing::PrintToString(parts) << "; the log said:\n" << all;
 }
 
 int StagesLoaded() {
@@ -173,30 +181,217 @@ int StagesLoaded() {
     return n;
 }
 
-class BadContent : public ::testing::TestWithParam<BadInput> {};
 
-TEST_P(BadContent, IsNamedWithItsPlaceAndTheGameGoesOnWithTheRest) {
+// Language tables: the table the scene's labels take their captions from, and its copy in the
+// streaming assets that the settings' reload reads.
+constexpr const char* kTable = "Resources/English.txt";
+constexpr const char* kStreamingTable = "StreamingAssets/English";
+
+std::string EveryValue(const std::string& table, const std::string& value) {
+    std::istringstream in(table);
+    std::string out;
+    for (std::string line; std::getline(in, line);) out += line.substr(0, line.find('=')) + "=" + value + "\n";
+    return out;
+}
+
+const BadInput kTables[] = {
+    {"TableBinary", kTable, Replace(storetest::Garbage(20000)), {"English: line ", "is skipped"}},
+    {"TableOfInvalidUtf8", kTable, [](const std::string& t) { return EveryValue(t, "\xff\xfe\xc3\x28"); },
+     {"English: line 1 is not UTF-8 text"}},
+    {"TableWithNuls", kTable, [](const std::string& t) { return EveryValue(t, std::string("Cl\0se", 5)); },
+     {"English: line 1 is not UTF-8 text"}},
+    {"TableBinaryTail", kTable, [](const std::string& t) { return t + storetest::Garbage(1 << 20); },
+     {"English: ", "more lines like these are skipped"}},
+    {"TableWithVeryLongValues", kTable, [](const std::string& t) { return EveryValue(t, std::string(1 << 16, 'w') + " w"); },
+     {}},
+    {"TableWithoutEqualsSigns", kTable, Replace("common.close\ncommon.back\r\n\n\n"), {"English: line 1 has no '='"}},
+    {"TableOfEmptyKeys", kTable, Replace("=\n==\n=x=y\n"), {}},
+    {"TableEmpty", kTable, Replace(""), {"English: the language table is empty"}},
+    {"StreamingTableBinary", kStreamingTable, Replace(storetest::Garbage(20000)), {"StreamingAssets/English: line "}},
+};
+
+class BadData : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadData, IsNamedWithItsPlaceAndTheGameGoesOnWithTheRest) {
     const BadInput& bad = GetParam();
     TempAssets assets;
     CopyRealAssets(assets);
-    const fs::path file = assets.Dir() / bad.file;
-    const std::string text = bad.make(Read(file));
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    Spoil(assets, bad.file, bad.make);
 
     GameHarness game(assets.Dir());
     game.Start();
-    std::string all;
-    EXPECT_TRUE(SaidTogether(bad.said, &all)) << "wanted one line with " << ::testing::PrintToString(bad.said)
-                                              << "; the log said:\n" << all;
     if (bad.stagesLoaded >= 0) {
         EXPECT_EQ(StagesLoaded(), bad.stagesLoaded);
     }
+    // The settings' reload: the streaming copy adds what the table lacks.
+    game.Manager().ChangeLaug();
     game.Frames(120);
+    ExpectSaidTogether(bad.said);
     game.Dump();
     EXPECT_EQ(game.Rt().GetClock().Frame(), 121);
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, BadContent, ::testing::ValuesIn(kContent),
+INSTANTIATE_TEST_SUITE_P(Content, BadData, ::testing::ValuesIn(kContent),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, BadData, ::testing::ValuesIn(kTables),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Scene and template files stop the program at start with the file and the object; scripts
+// stop it with their line. The program is run in this process on a copy of the assets.
+struct ProgramRun {
+    int status;
+    std::string errors;
+};
+
+ProgramRun RunGame(const TempAssets& assets, const std::string& script) {
+    const fs::path file = assets.Dir() / "run.script";
+    std::ofstream(file, std::ios::binary) << script;
+    std::string errors;
+    const int status = gamesupport::RunProgram(
+        {"--headless", "--assets", assets.Dir().string(), "--data-dir", (assets.Dir() / "data").string(), "--script",
+         file.string(), "--dump", (assets.Dir() / "dump.json").string()},
+        &errors);
+    return {status, errors};
+}
+
+constexpr const char* kScene = "Scenes/Main.scene.json";
+constexpr const char* kReview = "Scenes/Main/ReviewPanel.json";
+
+// Sets key: value on the objects of that name in a scene or screen file.
+Edit InObject(const std::string& name, const std::string& key, json value) {
+    return [=](const std::string& text) {
+        json doc = json::parse(text);
+        std::function<void(json&)> apply = [&](json& o) {
+            if (o.value("name", "") == name) o[key] = value;
+            if (o.contains("children"))
+                for (auto& child : o["children"]) apply(child);
+        };
+        if (doc.contains("objects")) {
+            for (auto& o : doc["objects"]) apply(o);
+        } else {
+            apply(doc);
+        }
+        return doc.dump(2);
+    };
+}
+
+struct BadScene {
+    const char* name;
+    std::vector<std::pair<std::string, Edit>> files;
+    std::vector<std::string> said;  // in the message the program stops with
+};
+
+void PrintTo(const BadScene& b, std::ostream* out) { *out << b.name; }
+
+json Component(const std::string& type, json fields = json::object()) {
+    fields["type"] = type;
+    return json::array({fields});
+}
+
+const BadScene kScenes[] = {
+    {"UnknownComponentType", {{kReview, InObject("Title", "components", Component("Imgae"))}},
+     {"Scenes/Main/ReviewPanel.json: object 'Canvas/ReviewPanel/bg/Title': unknown component type 'Imgae'"}},
+    {"UnknownField", {{kReview, InObject("Divider", "components", Component("Image", {{"colour", "#fff"}}))}},
+     {"Scenes/Main/ReviewPanel.json: object 'Canvas/ReviewPanel/bg/Divider'", "colour"}},
+    {"FieldOfTheWrongType", {{kReview, InObject("Divider", "components", Component("Image", {{"color", 5}}))}},
+     {"Scenes/Main/ReviewPanel.json: object 'Canvas/ReviewPanel/bg/Divider'", "Image.color"}},
+    {"ReferenceToNothing", {{kScene, InObject("NetCheck", "components", Component("Inter", {{"notNet", "Canvas/Nowhere"}}))}},
+     {"Scenes/Main.scene.json: object 'NetCheck'", "Canvas/Nowhere"}},
+    {"UnknownObjectKey", {{kReview, InObject("bg", "colour", "red")}},
+     {"Scenes/Main/ReviewPanel.json: object 'Canvas/ReviewPanel/bg': unknown key 'colour'"}},
+    {"RectOfTheWrongShape", {{kReview, InObject("bg", "rect", {{"size", {1, 2, 3}}})}},
+     {"Scenes/Main/ReviewPanel.json: object 'Canvas/ReviewPanel/bg'", "rect size"}},
+    {"ObjectWithoutAName", {{kReview, InObject("bg", "children", json::array({json::object()}))}},
+     {"Scenes/Main/ReviewPanel.json: object 'Canvas/ReviewPanel/bg'", "needs a \"name\""}},
+    {"IncludeOfNothing", {{kScene, InObject("Canvas", "children", json::array({{{"include", "Main/Nope"}}}))}},
+     {"Scenes/Main.scene.json: object 'Canvas'", "no file Scenes/Main/Nope.json"}},
+    {"IncludeLeavingTheFolder",
+     {{kScene, InObject("Canvas", "children", json::array({{{"include", "../../../etc/passwd"}}}))}},
+     {"Scenes/Main.scene.json: object 'Canvas'", "would leave the Scenes folder"}},
+    {"IncludedFileCutOff", {{kReview, [](const std::string& t) { return t.substr(0, t.size() / 2); }}},
+     {"Scenes/Main/ReviewPanel.json: line "}},
+    {"IncludedFileBinary", {{kReview, Replace(storetest::Garbage(5000))}}, {"Scenes/Main/ReviewPanel.json: line "}},
+    {"SceneNotAnObject", {{kScene, Replace("[]")}}, {"Scenes/Main.scene.json", "objects"}},
+    {"ObjectsNestedTooDeep",
+     {{kReview,
+       [](const std::string&) {
+           json o = {{"name", "leaf"}};
+           for (int i = 0; i < 100; ++i) o = {{"name", "n" + std::to_string(i)}, {"children", json::array({o})}};
+           return o.dump();
+       }}},
+     {"Scenes/Main/ReviewPanel.json", "nested too deeply"}},
+    {"TemplateMissing", {{kReview, InObject("bg", "template", "Prefab/Nope")}},
+     {"Scenes/Main/ReviewPanel.json: object 'Canvas/ReviewPanel/bg'", "Prefab/Nope"}},
+    {"TemplateBroken",
+     {{kReview, InObject("bg", "template", "Prefab/Broken")},
+      {"Resources/Prefab/Broken.json", Replace("{\"name\": \"Broken\", \"components\": [{\"type\": \"Imgae\"}]}")}},
+     {"Prefab/Broken.json", "unknown component type 'Imgae'"}},
+    {"TemplateNotJson", {{kReview, InObject("bg", "template", "Prefab/Broken")}, {"Resources/Prefab/Broken.json", Replace("{")}},
+     {"Prefab/Broken", "line 1, column 2"}},
+};
+
+class BadSceneFile : public ::testing::TestWithParam<BadScene> {};
+
+TEST_P(BadSceneFile, StopsTheProgramNamingTheFileAndTheObject) {
+    const BadScene& bad = GetParam();
+    TempAssets assets;
+    CopyRealAssets(assets);
+    for (const auto& [name, make] : bad.files) Spoil(assets, name, make);
+    const ProgramRun run = RunGame(assets, "frames 10\n");
+    EXPECT_EQ(run.status, 1) << run.errors;
+    for (const auto& part : bad.said) EXPECT_THAT(run.errors, ::testing::HasSubstr(part));
+    EXPECT_THAT(run.errors, ::testing::StartsWith("casebook: "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, BadSceneFile, ::testing::ValuesIn(kScenes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Lines that are not text never reach a label; what is text, however odd, is drawn.
+TEST(BadTableDrawn, OddCaptionsAreLaidOutAndDrawn) {
+    TempAssets assets;
+    CopyRealAssets(assets);
+    const fs::path table = assets.Dir() / kTable;
+    // Combining marks without a base, a line separator, right-to-left text, joiners, an emoji,
+    // a replacement character, a long unbreakable word and tabs.
+    const std::string junk = "\xcc\x81\xcc\x81 \xe2\x80\xa8 \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xe2\x80\x8d\xf0\x9f\x98\x80"
+                             "\xe2\x80\x8d \xef\xbf\xbd\t\t" + std::string(5000, 'w');
+    Spoil(assets, kTable, [&](const std::string& t) { return EveryValue(t, junk); });
+    const fs::path shot = assets.Dir() / "shot.png";
+    const ProgramRun run = RunGame(assets, "frames 30\nscreenshot " + shot.string() + "\nframes 30\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_GT(fs::file_size(shot), 0u);
+}
+
+TEST(BadScript, EveryBadCommandStopsTheScriptWithItsLine) {
+    TempAssets assets;
+    CopyRealAssets(assets);
+    const struct {
+        std::string script;
+        std::string said;
+    } cases[] = {
+        {"frames 2\n" + storetest::Garbage(300) + "\n", "script:2: unknown command"},
+        {std::string("frames 1\nfra\0mes 2\n", 20), "script:2: unknown command"},
+        {"frames 1\n" + std::string(1 << 20, 'x') + "\n", "script:2: unknown command 'xxxx"},
+        {"frames 10000001\n", "script:1: the number of frames must be a whole number"},
+        {"frames -1\n", "script:1: the number of frames must be a whole number"},
+        {"frames 2.5\n", "script:1: the number of frames must be a whole number"},
+        {"wait -1\n", "script:1: wait: the time cannot be negative"},
+        {"wait nan\n", "script:1: the time must be a number"},
+        {"wait inf\n", "script:1: the time must be a number"},
+        {"tap 1e39 5\n", "script:1: x must be a number"},
+        {"tap 5 5 5\n", "script:1: tap: unexpected words at the end"},
+        {"touch down -1 5 5\n", "script:1: the finger id must be a whole number"},
+        {"click " + std::string(100000, '/') + "\n", "script:1: click: no object at"},
+        {"dump\n", "script:1: dump: missing the file name"},
+        {"dump /proc/casebook/nowhere/dump.json\n", "script:1: /proc/casebook/nowhere/dump.json: cannot write the dump"},
+        {"screenshot /proc/casebook/nowhere/shot.png\n", "script:1: /proc/casebook/nowhere/shot.png: cannot write the screenshot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const ProgramRun run = RunGame(assets, c.script);
+        EXPECT_EQ(run.status, 2) << run.errors.substr(0, 500);
+        EXPECT_THAT(run.errors.substr(0, 500), ::testing::HasSubstr(c.said));
+    }
+}
 
 }  // namespace
