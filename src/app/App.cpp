@@ -3,11 +3,19 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <limits>
 #include <random>
+#include <thread>
 
 #include "app/Dump.h"
+#include "app/FramePacer.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/Setup.h"
@@ -24,7 +32,7 @@
 #define CASEBOOK_VERSION "0"
 #endif
 #ifndef CASEBOOK_INSTALLED_ASSETS
-#define CASEBOOK_INSTALLED_ASSETS "/usr/share/casebook/assets"
+#define CASEBOOK_INSTALLED_ASSETS "../share/casebook/assets"
 #endif
 
 namespace casebook {
@@ -43,19 +51,55 @@ fs::path ExecutableDir() {
     return p;
 }
 
+// Beside the program in a build folder; in an install, where the install put them relative
+// to the program, so that any prefix works and the program can be run from anywhere.
 fs::path FindAssets(const Options& o) {
     if (!o.assetsDir.empty()) return o.assetsDir;
-    for (const fs::path& p : {ExecutableDir() / "assets", fs::path(CASEBOOK_INSTALLED_ASSETS)})
-        if (fs::is_regular_file(p / "Scenes" / "Main.scene.json")) return p;
-    return ExecutableDir() / "assets";
+    const fs::path self = ExecutableDir();
+    const fs::path places[] = {self / "assets", (self / CASEBOOK_INSTALLED_ASSETS).lexically_normal()};
+    std::string looked;
+    for (const fs::path& p : places) {
+        std::error_code ec;
+        if (fs::is_regular_file(p / "Scenes" / "Main.scene.json", ec)) return p;
+        looked += (looked.empty() ? "" : ", ") + p.string();
+    }
+    throw engine::LoadError("the game's assets are not installed: no Scenes/Main.scene.json in " + looked +
+                            " (give the asset folder with --assets DIR)");
+}
+
+// One folder named after the game in the user's data folder ($XDG_DATA_HOME/casebook).
+fs::path UserDataDir() {
+    // An empty XDG_DATA_HOME means unset; SDL would take it for the file system's root.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !*xdg)
+        if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "casebook";
+    char* pref = SDL_GetPrefPath("", "casebook");
+    fs::path p = pref ? fs::path(pref) : fs::current_path() / "casebook-data";
+    SDL_free(pref);
+    return p.has_filename() ? p : p.parent_path();  // SDL ends it with a slash
+}
+
+// Earlier builds kept progress two levels down, in Casebook/Casebook beside the new folder;
+// it moves over once, so that nobody loses a game in progress.
+void AdoptEarlierSaves(const fs::path& dir) {
+    std::error_code ec;
+    const fs::path old = dir.parent_path() / "Casebook" / "Casebook";
+    if (!fs::is_regular_file(old / "store.db", ec) || fs::exists(dir / "store.db", ec)) return;
+    fs::create_directories(dir, ec);
+    for (const auto& entry : fs::directory_iterator(old, ec)) {
+        const fs::path to = dir / entry.path().filename();
+        if (fs::exists(to, ec)) continue;
+        fs::rename(entry.path(), to, ec);
+        if (ec) engine::Log::Warning("could not move " + entry.path().string() + " to " + to.string() + ": " + ec.message());
+    }
+    engine::Log::Info("saved progress moved from " + old.string() + " to " + dir.string());
+    if (fs::is_empty(old, ec) && fs::remove(old, ec) && fs::is_empty(old.parent_path(), ec)) fs::remove(old.parent_path(), ec);
 }
 
 fs::path FindDataDir(const Options& o) {
     if (!o.dataDir.empty()) return o.dataDir;
-    char* pref = SDL_GetPrefPath("Casebook", "Casebook");
-    fs::path p = pref ? fs::path(pref) : fs::current_path() / "casebook-data";
-    SDL_free(pref);
-    return p;
+    fs::path dir = UserDataDir();
+    AdoptEarlierSaves(dir);
+    return dir;
 }
 
 engine::SystemLanguage DesktopLanguage() {
@@ -120,7 +164,7 @@ int RunHeadless(engine::Runtime& rt, const Options& o) {
     int status = 0;
     try {
         ScriptRunner runner(rt, hooks);
-        if (!o.script.empty()) runner.RunFile(o.script);
+        runner.RunFile(o.script);
     } catch (const ScriptError& e) {
         std::cerr << e.what() << "\n";
         status = 2;
@@ -143,22 +187,41 @@ int RunWindow(engine::Runtime& rt, const Options& o) {
         engine::Log::Warning(std::string("no sound: ") + e.what());
     }
     rt.GetSystem().SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
-    engine::SdlInput input(rt.GetInput(), o.screenHeight);
+    engine::SdlInput input(rt.GetInput(), o.screenWidth, o.screenHeight);
+    // A host message from another thread wakes a loop that sleeps until input.
+    rt.GetHost().SetWakeUp([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
     rt.LoadSceneNow("Main");
     using clock = std::chrono::steady_clock;
+    auto seconds = [](clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    FramePacer pacer;
+    auto handle = [&](const SDL_Event& e) {
+        pacer.Input();
+        if (!input.Handle(e)) rt.GetSystem().Quit();
+    };
     auto last = clock::now();
     while (!rt.GetSystem().QuitRequested()) {
         SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (!input.Handle(e)) rt.GetSystem().Quit();
-        const auto now = clock::now();
-        // A stall (a dragged window, a breakpoint) must not jump the game ahead.
-        const float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
-        last = now;
+        while (SDL_PollEvent(&e)) handle(e);
+        const auto start = clock::now();
+        const float dt = pacer.FrameTime(seconds(start - last));
+        last = start;
         input.Tick(rt.GetClock().Time() + dt);
         rt.Frame(dt);
         window.Present(rt);
+        const FramePacer::Pause pause = pacer.After(rt.NextChange(), rt.GetClock().Time(), seconds(clock::now() - start));
+        if (!pause.wakeOnInput) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(pause.seconds));
+        } else if (pause.seconds >= static_cast<double>(std::numeric_limits<int>::max()) / 1000) {
+            if (SDL_WaitEvent(&e)) handle(e);
+        } else if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(pause.seconds * 1000)))) {
+            handle(e);
+        }
     }
+    rt.GetHost().SetWakeUp(nullptr);
     rt.SetAudio(std::make_unique<engine::SilentAudio>());
     rt.SetFonts(nullptr);
     return 0;
@@ -204,7 +267,22 @@ int RunCasebook(int argc, char** argv, const std::function<void()>& extraRegistr
         std::cerr << "casebook: --script runs with --headless\n";
         return 1;
     }
-    if (o.headless) engine::Log::SetConsole(false);
+    if (o.headless && o.script.empty()) {
+        std::cerr << "casebook: --headless runs an automation script: give it --script FILE\n";
+        return 1;
+    }
+    if (o.headless) {
+        std::error_code ec;
+        const bool folder = fs::is_directory(o.script, ec);
+        if (folder || !std::ifstream(o.script, std::ios::binary)) {
+            std::cerr << "casebook: " << o.script.string() << ": cannot read the script ("
+                      << (folder ? "it is a folder" : std::strerror(errno)) << ")\n";
+            return 1;
+        }
+    }
+    // A headless run is read by a script or a person after it ends: the chatter stays in the
+    // dump, while what went wrong is also said where they look first.
+    if (o.headless) engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     try {
         RegisterAllComponents();
         if (extraRegistration) extraRegistration();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/Runtime.h"
@@ -18,10 +19,10 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-float ParseNumber(const std::string& word, const char* what) {
+double ParseNumber(const std::string& word, const char* what) {
     try {
         std::size_t used = 0;
-        const float v = std::stof(word, &used);
+        const double v = std::stod(word, &used);
         if (used != word.size() || !std::isfinite(v)) throw std::invalid_argument(word);
         return v;
     } catch (const std::exception&) {
@@ -29,9 +30,15 @@ float ParseNumber(const std::string& word, const char* what) {
     }
 }
 
+float ParseCoordinate(const std::string& word, const char* what) { return static_cast<float>(ParseNumber(word, what)); }
+
+// Frame counts and finger ids are ints, as the frame loop and the input count them.
+constexpr int kMaxCount = std::numeric_limits<int>::max();
+
 int ParseCount(const std::string& word, const char* what) {
-    const float v = ParseNumber(word, what);
-    if (v < 0 || v != std::floor(v) || v > 1e7f) throw ScriptError(std::string(what) + " must be a whole number, not '" + word + "'");
+    const double v = ParseNumber(word, what);
+    if (v < 0 || v != std::floor(v)) throw ScriptError(std::string(what) + " must be a whole number, not '" + word + "'");
+    if (v > kMaxCount) throw ScriptError(std::string(what) + " is too large: " + word + " (at most " + std::to_string(kMaxCount) + ")");
     return static_cast<int>(v);
 }
 
@@ -89,10 +96,14 @@ void ScriptRunner::Run(const std::string& line) {
         noMore();
         Frames(n);
     } else if (cmd == "wait") {
-        const float s = ParseNumber(next("a number of seconds"), "the time");
+        const std::string word = next("a number of seconds");
+        const double s = ParseNumber(word, "the time");
         noMore();
         if (s < 0) throw ScriptError("wait: the time cannot be negative");
-        Frames(static_cast<int>(std::ceil(s / kFrame - 1e-4f)));
+        const double frames = std::ceil(s / kFrame - 1e-4);
+        if (frames > kMaxCount)
+            throw ScriptError("wait: " + word + " s is too large (at most " + std::to_string(kMaxCount / kFramesPerSecond) + " s)");
+        Frames(static_cast<int>(frames));
     } else if (cmd == "click") {
         const std::string path = rest();
         if (path.empty()) throw ScriptError("click: missing the object's path");
@@ -104,7 +115,7 @@ void ScriptRunner::Run(const std::string& line) {
         rt_.GetEvents().Click({b.x + b.w / 2, b.y + b.h / 2}, rt_.GetScene());
         Frames(1);
     } else if (cmd == "tap") {
-        const float x = ParseNumber(next("x"), "x"), y = ParseNumber(next("y"), "y");
+        const float x = ParseCoordinate(next("x"), "x"), y = ParseCoordinate(next("y"), "y");
         noMore();
         const engine::Vec2 p = toScreen(x, y);
         rt_.GetInput().TouchDown(0, p);
@@ -114,7 +125,7 @@ void ScriptRunner::Run(const std::string& line) {
     } else if (cmd == "touch") {
         const std::string kind = next("down, move or up");
         const int id = ParseCount(next("a finger id"), "the finger id");
-        const float x = ParseNumber(next("x"), "x"), y = ParseNumber(next("y"), "y");
+        const float x = ParseCoordinate(next("x"), "x"), y = ParseCoordinate(next("y"), "y");
         noMore();
         const engine::Vec2 p = toScreen(x, y);
         if (kind == "down") rt_.GetInput().TouchDown(id, p);

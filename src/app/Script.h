@@ -29,7 +29,8 @@ struct ScriptHooks {
 
 class ScriptRunner {
 public:
-    static constexpr float kFrame = 1.f / 60.f;
+    static constexpr int kFramesPerSecond = 60;
+    static constexpr float kFrame = 1.f / kFramesPerSecond;
 
     ScriptRunner(engine::Runtime& runtime, ScriptHooks hooks) : rt_(runtime), hooks_(std::move(hooks)) {}
 

@@ -32,6 +32,8 @@ void RegisterAllComponents() {
     engine::RegisterEngineComponents();
     RegisterCore();
     RegisterAds();
+    RegisterPlay();
+    RegisterScreens();
     auto& registry = engine::ComponentRegistry::Instance();
     // A class of a layer not built into this program has no order to take.
     for (const auto& [name, order] : kStartOrders)

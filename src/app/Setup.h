@@ -12,6 +12,8 @@ void RegisterAllComponents();
 // One per layer of the game, each in its own file (RegisterCore.cpp, ...).
 void RegisterCore();
 void RegisterAds();
+void RegisterPlay();
+void RegisterScreens();
 
 // Game state that the automation dump reports beside the engine's.
 using DumpExtension = std::function<void(nlohmann::json&)>;

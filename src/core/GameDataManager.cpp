@@ -43,6 +43,8 @@ int GameDataManager::UpdateData(const std::optional<std::string>& json, const st
 }
 
 void GameDataManager::EmptyCaseList() {
+    // Only a manager of a newer scene fills the list again, so the old scene is gone by then.
+    if (jsonDataList.empty()) return;
     retired_.clear();
     retired_.swap(jsonDataList);  // a swap moves no record: the old pointers stay good
 }

@@ -23,7 +23,8 @@ public:
     // Empties jsonDataList before a scene reload, so that the next manager loads into an
     // empty list. The records are moved aside rather than destroyed: the old scene's manager
     // and screens point into them until the scene is unloaded at the end of the frame. They
-    // are dropped at the next emptying.
+    // are dropped at the next emptying of a list loaded since: a second emptying before the
+    // reload (the language switch and the host's skip in one frame) keeps them.
     void EmptyCaseList();
 
     std::vector<JsonData> jsonDataList;

@@ -2,6 +2,7 @@
 
 #include "core/UIGameManager.h"
 #include "platform/Runtime.h"
+#include "platform/ui/VisibilityGroup.h"
 
 namespace casebook {
 
@@ -27,19 +28,40 @@ void GameTitleText::UpdateTitleText() {
                        m.currentSection->sectionName + "]");
 }
 
+namespace {
+
+// Shown and not switched off: a tree without a visibility group counts as visible.
+bool Visible(const engine::Object& o) {
+    if (!o.ActiveInHierarchy()) return false;
+    const auto* group = o.GetComponent<engine::VisibilityGroup>();
+    return !group || group->alpha > 0;
+}
+
+// Whether anything is drawn over the game screen's controls: a later screen, dialog or notice
+// under the same parent, or the game screen's own overlay (the tutorial) after its "UI".
+bool Covered(const engine::Object& game) {
+    if (const engine::Object* ui = game.Find("UI"))
+        for (std::size_t i = static_cast<std::size_t>(ui->SiblingIndex()) + 1; i < game.ChildCount(); ++i)
+            if (Visible(*game.Child(i))) return true;
+    const engine::Object* parent = game.Parent();
+    if (!parent) return false;
+    for (std::size_t i = static_cast<std::size_t>(game.SiblingIndex()) + 1; i < parent->ChildCount(); ++i)
+        if (Visible(*parent->Child(i))) return true;
+    return false;
+}
+
+}  // namespace
+
 bool GameTitleText::ShouldShow() const {
     const UIGameManager* m = UIGameManager::TryInstance();
-    if (!m || !m->panelList) return false;
-    const auto game = m->panelList->find(PanelName::GamePanel);
-    if (game == m->panelList->end() || !game->second || !game->second->IsShow()) return false;
-    const engine::Object* gameObject = game->second->GetObject();
-    const int gameIndex = gameObject->SiblingIndex();
-    for (const auto& [name, panel] : *m->panelList) {
-        if (!panel || name == PanelName::GamePanel || !panel->IsShow()) continue;
-        const engine::Object* o = panel->GetObject();
-        if (o->Parent() == gameObject->Parent() && o->SiblingIndex() > gameIndex) return false;
-    }
-    return true;
+    if (!m || !m->IsRegistered(PanelName::GamePanel)) return false;
+    const BasePanel* game = m->panelList->at(PanelName::GamePanel).get();
+    return game->IsShow() && !Covered(*game->GetObject());
+}
+
+void GameTitleText::Start() {
+    BasePanel::Start();
+    Hide();  // nothing to title until the game screen is shown
 }
 
 void GameTitleText::Update() {

@@ -1,8 +1,8 @@
 #pragma once
 // The title line of the current question ("2.3[Name]"), a root of its own that survives
 // scene loads: the copy a reloaded scene brings removes itself. It shows only while the game
-// screen is shown and no registered screen above it is, so it never floats over a menu or a
-// dialog.
+// screen is shown and nothing is drawn over it (a later screen, a dialog, the tutorial), so it
+// never floats over a menu or a dialog.
 #include "core/BasePanel.h"
 #include "platform/ui/Text.h"
 
@@ -18,6 +18,7 @@ public:
     void UpdateTitleText();
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/Runtime.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/assets/LoadError.h"
@@ -69,6 +70,7 @@ Object* Runtime::Instantiate(const Template& t, Object* parent) { return SceneLo
 
 void Runtime::Frame(float dt) {
     clock_.Advance(dt);
+    scene_.ClearFrameRequest();
     input_.BeginFrame();
     host_->DeliverMessages(scene_);
     webRequests_.Run(clock_.Frame());
@@ -88,6 +90,14 @@ void Runtime::Frame(float dt) {
     }
     store_->Maintain(clock_.Time());
     LayoutTree(scene_);
+}
+
+double Runtime::NextChange() {
+    const double now = clock_.Time();
+    const bool busy = pendingScene_ || scene_.FrameRequested() || scene_.PendingStartCount() > 0 || input_.HasQueued() ||
+                      input_.TouchCount() > 0 || tweens_.Count() > 0 || host_->HasMessages() || webRequests_.Pending() > 0;
+    if (busy) return now;
+    return std::min({timers_.NextDue(), routines_.NextWake(), host_->NextChange(now)});
 }
 
 void Runtime::Layout() { LayoutTree(scene_); }

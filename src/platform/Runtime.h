@@ -76,6 +76,11 @@ public:
     void KeepAcrossLoads(Object* object) { scene_.KeepAcrossLoads(object); }
 
     void Frame(float dt);
+    // Game time of the next frame that can change anything without input: the current time
+    // when the next frame is due anyway (work or a file request is queued, something moves,
+    // a routine polls), infinity when only input or a host message can. The windowed loop
+    // sleeps until then.
+    double NextChange();
     void Draw(Painter& painter);
     // Runs the layout step alone (dumps and tests read placements without drawing).
     void Layout();

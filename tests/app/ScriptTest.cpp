@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "support/ScopedEnv.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -53,6 +54,9 @@ protected:
                                          (dir_ / "data").string(), "--script", (dir_ / "run.script").string(),
                                          "--dump", (dir_ / "dump.json").string()};
         args.insert(args.end(), extra.begin(), extra.end());
+        return RunArgs(std::move(args));
+    }
+    int RunArgs(std::vector<std::string> args) {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         ::testing::internal::CaptureStderr();
@@ -82,6 +86,11 @@ TEST_F(Program, FailingCommandsNameTheirLineAndExitWithTwo) {
         {"click Canvas/Nope\n", "script:1: click: no object at 'Canvas/Nope'"},
         {"click Canvas/Hidden\n", "script:1: click: 'Canvas/Hidden' is not active"},
         {"frames many\n", "script:1: the number of frames must be a number, not 'many'"},
+        {"frames 1.5\n", "script:1: the number of frames must be a whole number, not '1.5'"},
+        // Counts past what an int holds once wrapped round and ran no frame at all.
+        {"frames 2147483648\n", "script:1: the number of frames is too large: 2147483648 (at most 2147483647)"},
+        {"wait 1e9\n", "script:1: wait: 1e9 s is too large (at most 35791394 s)"},
+        {"touch down 4294967296 1 2\n", "script:1: the finger id is too large"},
         {"tap 10\n", "script:1: tap: missing y"},
         {"touch sideways 1 2 3\n", "script:1: touch: the change is down, move or up, not 'sideways'"},
         {"key home\n", "script:1: key: only 'back' is known, not 'home'"},
@@ -127,9 +136,66 @@ TEST_F(Program, BrokenSceneFileStopsTheProgramWithFileAndObject) {
     EXPECT_NE(err_.find("Main.scene.json: no such scene file"), std::string::npos) << err_;
 }
 
-TEST_F(Program, BadCommandLineValuesAreRefused) {
+TEST_F(Program, BadCommandLinesAreStartUpErrors) {
     EXPECT_EQ(Run("frames 1\n", {"--screen", "big"}), 1);
     EXPECT_NE(err_.find("--screen is WxH"), std::string::npos) << err_;
+
+    EXPECT_EQ(RunArgs({"casebook", "--headless", "--assets", (dir_ / "assets").string()}), 1);
+    EXPECT_NE(err_.find("casebook: --headless runs an automation script: give it --script FILE"), std::string::npos) << err_;
+
+    const std::string missing = (dir_ / "no-such.script").string();
+    EXPECT_EQ(RunArgs({"casebook", "--headless", "--assets", (dir_ / "assets").string(), "--script", missing}), 1);
+    EXPECT_NE(err_.find("casebook: " + missing + ": cannot read the script (No such file or directory)"), std::string::npos) << err_;
+    EXPECT_EQ(RunArgs({"casebook", "--headless", "--assets", (dir_ / "assets").string(), "--script", dir_.string()}), 1);
+    EXPECT_NE(err_.find(": cannot read the script (it is a folder)"), std::string::npos) << err_;
+}
+
+TEST_F(Program, WithoutADisplayTheWindowedGameSaysWhyAndHowToRunIt) {
+    testsupport::ScopedEnv env({{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}});
+    EXPECT_EQ(RunArgs({"casebook", "--assets", (dir_ / "assets").string(), "--data-dir", (dir_ / "data").string()}), 1);
+    EXPECT_NE(err_.find("casebook: cannot open a window: no display was found"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("casebook --headless --script FILE"), std::string::npos) << err_;
+}
+
+TEST_F(Program, SavesGoToOneFolderNamedAfterTheGameInTheUserDataFolder) {
+    WriteFile(dir_ / "run.script", "frames 1\n");
+    auto runWithoutDataDir = [&] {
+        return RunArgs({"casebook", "--headless", "--assets", (dir_ / "assets").string(), "--script", (dir_ / "run.script").string()});
+    };
+    const fs::path xdg = dir_ / "xdg";
+    {
+        // What an earlier build left: its store and analytics two levels down.
+        const fs::path earlier = xdg / "Casebook" / "Casebook";
+        ASSERT_EQ(RunArgs({"casebook", "--headless", "--assets", (dir_ / "assets").string(), "--data-dir", earlier.string(),
+                           "--script", (dir_ / "run.script").string()}),
+                  0)
+            << err_;
+        WriteFile(earlier / "analytics.jsonl", "{\"event\":\"earlier\"}\n");
+        testsupport::ScopedEnv env({{"XDG_DATA_HOME", xdg.c_str()}});
+        ASSERT_EQ(runWithoutDataDir(), 0) << err_;
+        EXPECT_TRUE(fs::is_regular_file(xdg / "casebook" / "store.db"));
+        std::ifstream moved(xdg / "casebook" / "analytics.jsonl");
+        std::string first;
+        std::getline(moved, first);
+        EXPECT_EQ(first, "{\"event\":\"earlier\"}");
+        EXPECT_FALSE(fs::exists(xdg / "Casebook")) << "the earlier folder stays behind";
+    }
+    {
+        // An empty XDG_DATA_HOME counts as unset, not as the file system's root.
+        testsupport::ScopedEnv env({{"XDG_DATA_HOME", ""}, {"HOME", (dir_ / "home").c_str()}});
+        ASSERT_EQ(runWithoutDataDir(), 0) << err_;
+        EXPECT_TRUE(fs::is_regular_file(dir_ / "home" / ".local" / "share" / "casebook" / "store.db"));
+    }
+}
+
+TEST_F(Program, ErrorLinesOfTheLogAlsoGoToStderrWhenHeadless) {
+    fs::create_directories(dir_ / "data");
+    WriteFile(dir_ / "data" / "store.db", "this is not a database, only text that fills its place");
+    ASSERT_EQ(Run("frames 1\n"), 0) << err_;
+    EXPECT_NE(err_.find("[error]"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("is damaged"), std::string::npos) << err_;
+    // The rest of the log stays in the dump.
+    EXPECT_EQ(err_.find("[info]"), std::string::npos) << err_;
 }
 
 }  // namespace

@@ -109,6 +109,21 @@ TEST_F(ContentLoadTest, EmptyingForAReloadKeepsTheOldRecordsAliveUntilTheNextEmp
     EXPECT_EQ(current->sectionName, "Q 1.1.1");  // still the old record, untouched by the load
 }
 
+// The language switch and the host's skip can both empty the list in the frame before the
+// reload: the second emptying finds nothing new and must not drop what the first kept.
+TEST_F(ContentLoadTest, ASecondEmptyingBeforeTheReloadKeepsTheOldRecords) {
+    gamesupport::WriteContent(assets_, {1});
+    auto& game = Load();
+    const casebook::JsonData* current = &game.Manager().GetJsonInfo(1);
+    auto& loader = GameDataManager::Instance();
+    loader.EmptyCaseList();
+    loader.EmptyCaseList();
+    game.Manager().Init();
+    // Were the old records dropped, the new ones would take their place in the same storage.
+    ASSERT_NE(&game.Manager().GetJsonInfo(1), current);
+    EXPECT_EQ(current->stage.at(0).section.at(0).sectionName, "Q 1.1.1");
+}
+
 // A case that cannot be used is logged once, naming its file, and keeps its position, so
 // that the later cases keep their ids (and the saved progress its meaning).
 TEST_F(ContentLoadTest, ACaseThatCannotBeUsedIsLoggedAndKeepsItsPlace) {

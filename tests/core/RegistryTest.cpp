@@ -61,7 +61,9 @@ TEST_F(RegistryTest, EveryScreenIsFoundUnderItsNameAndTheUnusedNamesStayFree) {
         SCOPED_TRACE(text);
         if (std::find(std::begin(unused), std::end(unused), name) != std::end(unused)) {
             EXPECT_FALSE(game.Manager().IsRegistered(name));
-            EXPECT_EQ(FaultOf([&] { game.Manager().OpenPanel(name); }), "面板" + text + "不存在");
+            // Copied: Clang 14 cannot capture a structured binding.
+            const PanelName missing = name;
+            EXPECT_EQ(FaultOf([&] { game.Manager().OpenPanel(missing); }), "面板" + text + "不存在");
         } else {
             EXPECT_EQ(game.Manager().GetObj(name)->Path(), "Canvas/" + text);
             EXPECT_NE(game.Manager().GetPanel<TestScreen>(name), nullptr);

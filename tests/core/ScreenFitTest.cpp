@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameTitleText.h"
+#include "platform/ui/VisibilityGroup.h"
 #include "game_support/GameTestSupport.h"
 #include "platform/ui/Canvas.h"
 
@@ -80,8 +81,24 @@ TEST_F(ScreenFitTest, TheTitleLineShowsOnlyOverTheGameScreen) {
     };
     EXPECT_FALSE(shownAfterAFrame()) << "the intro is up";
     m.ClosePanel(PanelName::StartImage);
+    EXPECT_FALSE(shownAfterAFrame()) << "nothing to title before the game screen is shown";
+    EXPECT_EQ(title->Group()->alpha, 0);
     m.OpenPanel(PanelName::GamePanel);
     EXPECT_TRUE(shownAfterAFrame());
+
+    // Overlays that are no registered screen cover it too: a dialog later under the canvas,
+    // and the game screen's own overlay drawn after its controls.
+    engine::Object* gameScreen = m.GetObj(PanelName::GamePanel);
+    gameScreen->AddChild(std::make_unique<engine::Object>("UI"));
+    engine::Object* tutorial = gameScreen->AddChild(std::make_unique<engine::Object>("TutorialPanel"));
+    EXPECT_FALSE(shownAfterAFrame()) << "the tutorial is up";
+    tutorial->SetActive(false);
+    EXPECT_TRUE(shownAfterAFrame());
+    engine::Object* dialog = gameScreen->Parent()->AddChild(std::make_unique<engine::Object>("TiDialog"));
+    EXPECT_FALSE(shownAfterAFrame()) << "a dialog is up";
+    dialog->AddComponent<engine::VisibilityGroup>()->Hide();
+    EXPECT_TRUE(shownAfterAFrame()) << "a hidden dialog covers nothing";
+    dialog->SetActive(false);
     m.OpenPanel(PanelName::QuestionPanel);
     EXPECT_FALSE(shownAfterAFrame());
     m.ClosePanel(PanelName::QuestionPanel);

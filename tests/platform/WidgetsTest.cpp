@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -496,6 +497,20 @@ TEST_F(ScrollViewTest, ScrollingStaysBetweenTheTopAndTheEndOfTheContent) {
     content_->Rect().sizeDelta.y = 500;
     Frames(1);
     EXPECT_EQ(list_->ScrollPosition(), 100);
+}
+
+TEST_F(ScrollViewTest, AGlideKeepsFramesComingUntilItComesToRest) {
+    Drag(350, 300);
+    const float lifted = list_->ScrollPosition();
+    int gliding = 0;
+    for (; gliding < 600 && rt_.NextChange() <= rt_.GetClock().Time(); ++gliding) Frames(1);
+    EXPECT_GT(gliding, 5);
+    EXPECT_LT(gliding, 600);
+    const float rest = list_->ScrollPosition();
+    EXPECT_GT(rest, lifted + 10) << "the content glided on after the finger lifted";
+    EXPECT_EQ(rt_.NextChange(), std::numeric_limits<double>::infinity()) << "at rest the screen waits for input";
+    Frames(30);
+    EXPECT_EQ(list_->ScrollPosition(), rest) << "nothing moves once the frames may stop";
 }
 
 TEST_F(ScrollViewTest, AFingerHeldStillBeforeLiftingLeavesTheContentWhereItIs) {

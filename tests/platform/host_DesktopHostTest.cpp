@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -407,6 +408,32 @@ TEST_F(DesktopHostTest, ANewToastReplacesTheShownOneAndStartsItsOwnTime) {
     EXPECT_LT(BoundsOf("HostOverlay/Toast").w, width) << "the notice fits its text";
     Seconds(2.1f);
     EXPECT_FALSE(Shown("HostOverlay/Toast"));
+}
+
+TEST_F(DesktopHostTest, ASleepingLoopWakesWhenTheToastIsDueToGoAndRunsOnWhileAVideoCountsDown) {
+    Start();
+    const HostObject jo = Activity();
+    Frames(1);
+    ASSERT_EQ(rt_->NextChange(), std::numeric_limits<double>::infinity());
+    Host().Call(jo, "makeToast", {std::string("saved")});
+    const double shown = rt_->GetClock().Time();
+    Frames(1);  // the notice's widgets start
+    EXPECT_NEAR(rt_->NextChange() - shown, DesktopHost::kToastSeconds, 1e-3);
+    // The one frame after the sleep takes it away.
+    rt_->Frame(static_cast<float>(rt_->NextChange() - rt_->GetClock().Time()));
+    EXPECT_FALSE(Shown("HostOverlay/Toast"));
+    EXPECT_EQ(rt_->NextChange(), std::numeric_limits<double>::infinity());
+
+    Host().Call(jo, "VRewardVideo", {});
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rt_->NextChange(), rt_->GetClock().Time()) << "the countdown moves every frame";
+        Seconds(2);
+    }
+    ClickClose();
+    EXPECT_EQ(rt_->NextChange(), rt_->GetClock().Time()) << "the reward message waits for the next frame";
+    Frames(1);
+    EXPECT_EQ(HostRewardProbe::Received(), (std::map<std::string, int>{{"Bridge", 1}}));
+    EXPECT_EQ(rt_->NextChange(), std::numeric_limits<double>::infinity());
 }
 
 // ---- scene loads ----------------------------------------------------------------------------

@@ -38,7 +38,10 @@ int RunProgram(const std::vector<std::string>& argv) {
 TempFile::TempFile(const fs::path& beside, std::string_view suffix) {
     static std::atomic<unsigned> counter{0};
     path_ = beside;
-    path_ += "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + std::string(suffix);
+    // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on "literal" + string&&.
+    std::string name = ".";
+    name.append(std::to_string(::getpid())).append("-").append(std::to_string(counter++)).append(suffix);
+    path_ += name;
 }
 
 TempFile::~TempFile() {

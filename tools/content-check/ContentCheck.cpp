@@ -37,7 +37,10 @@ constexpr double kSolutionDensity = 2;
 std::string Quote(const std::string& s) { return nlohmann::json(s).dump(); }
 
 std::string Point(const SectionData& q) {
-    return "(" + std::to_string(q.answer_x) + ", " + std::to_string(q.answer_y) + ")";
+    // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on "literal" + string&&.
+    std::string s = "(";
+    s.append(std::to_string(q.answer_x)).append(", ").append(std::to_string(q.answer_y)).append(")");
+    return s;
 }
 
 bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }

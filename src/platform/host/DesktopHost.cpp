@@ -135,6 +135,12 @@ std::string DesktopHost::CallbackObject() const {
     return secondRewardObject_;
 }
 
+double DesktopHost::NextChange(double now) const {
+    if (video_.playing) return now;  // the countdown and its bar move every frame
+    if (toast_.shown) return toast_.hideAt - kTimeSlack;
+    return HostBridge::NextChange(now);
+}
+
 float DesktopHost::VideoSecondsLeft() const {
     if (!video_.playing) return 0;
     const double left = kVideoSeconds - (Now() - video_.startedAt);

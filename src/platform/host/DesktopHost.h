@@ -33,6 +33,7 @@ public:
     void Attach(Scene& scene);
     void Frame(Scene& scene) override;
     std::string CallbackObject() const override;
+    double NextChange(double now) const override;
 
     // What the host holds and shows now.
     bool BannerShown() const { return mainBanner_ || secondBanner_; }

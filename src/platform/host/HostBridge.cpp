@@ -25,8 +25,16 @@ double HostBridge::Now() const { return clock_ ? clock_->Time() : 0; }
 std::optional<HostObject> HostBridge::CurrentActivity() { return OnCurrentActivity(); }
 
 void HostBridge::SendMessage(std::string objectName, std::string method, std::string text) {
+    {
+        std::lock_guard lock(mutex_);
+        inbox_.push_back({std::move(objectName), std::move(method), std::move(text)});
+    }
+    if (wake_) wake_();
+}
+
+bool HostBridge::HasMessages() {
     std::lock_guard lock(mutex_);
-    inbox_.push_back({std::move(objectName), std::move(method), std::move(text)});
+    return !inbox_.empty();
 }
 
 void HostBridge::DeliverMessages(Scene& scene) {

@@ -5,6 +5,8 @@
 // name. Messages may arrive on any thread; they are queued and delivered on the main
 // thread at the start of the next frame.
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -41,6 +43,12 @@ public:
     // From the host: method (with an optional text) for the scene object of that name.
     void SendMessage(std::string objectName, std::string method, std::string text = {});
     void DeliverMessages(Scene& scene);
+    bool HasMessages();
+    // Runs on the sending thread once a message is queued, so that a sleeping loop wakes.
+    void SetWakeUp(std::function<void()> wake) { wake_ = std::move(wake); }
+    // Game time of the host's next change of what it shows without input (a countdown, a
+    // notice that times out); now for every frame, infinity for none.
+    virtual double NextChange(double /*now*/) const { return std::numeric_limits<double>::infinity(); }
 
     // Every call the game made, in order.
     const std::vector<HostCall>& Calls() const { return calls_; }
@@ -72,6 +80,7 @@ private:
     const Clock* clock_ = nullptr;
     std::mutex mutex_;
     std::vector<Message> inbox_;
+    std::function<void()> wake_;
 };
 
 // A device without the game's host activity: the static call gives none and every

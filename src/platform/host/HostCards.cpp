@@ -25,7 +25,6 @@ constexpr Color kNightLight = Hex(0x46577a);
 constexpr Color kRain = Hex(0x7d8fb3, 0.45f);
 constexpr Color kWood = Hex(0x8a5a3b);
 constexpr Color kWoodLight = Hex(0xa8744f);
-constexpr Color kRed = Hex(0xa83a32);
 // The wall in the lamp's light, two steps of warmth over the night blue.
 constexpr Color kLampFar = Hex(0x574a3f);
 constexpr Color kLampNear = Hex(0x866c4c);

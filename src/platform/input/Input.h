@@ -37,7 +37,7 @@ public:
     // The pointer follows the first finger on a touch screen (and the mouse on a desktop).
     Vec2 PointerPosition() const { return pointer_; }
     bool GetKeyDown(Key key) const;
-    bool HasQueued() const { return !queue_.empty(); }
+    bool HasQueued() const { return !queue_.empty() || !keysQueued_.empty(); }
 
 private:
     enum class Change { Down, Move, Up };

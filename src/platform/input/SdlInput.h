@@ -1,8 +1,11 @@
 #pragma once
-// The desktop's input as a phone's: the left mouse button is one finger, the wheel or a
-// held right button pinches two fingers around the cursor, Escape (and a device's back
-// button) is the back key.
+// The desktop's input as a phone's: a touch screen's fingers are fingers; the left mouse
+// button is one finger, the wheel or a held right button pinches two fingers around the
+// cursor; Escape (and a device's back button) is the back key. The mouse events SDL makes
+// up from touches (and the touches it makes up from the mouse) are not input of their own.
 #include <SDL.h>
+
+#include <vector>
 
 #include "platform/input/Input.h"
 
@@ -10,7 +13,7 @@ namespace engine {
 
 class SdlInput {
 public:
-    explicit SdlInput(Input& input, int screenHeight) : input_(input), height_(screenHeight) {}
+    SdlInput(Input& input, int screenWidth, int screenHeight) : input_(input), width_(screenWidth), height_(screenHeight) {}
 
     // Returns false when the event asks the game to quit (the window was closed).
     bool Handle(const SDL_Event& e);
@@ -22,13 +25,29 @@ public:
     static constexpr float kStartSpread = 240;
 
 private:
+    // A touch screen's finger: SDL names it by device and finger; the game by a small number.
+    struct Finger {
+        SDL_TouchID device;
+        SDL_FingerID finger;
+        int id;
+        Vec2 position;
+        bool moved;  // since the last tick
+    };
+
     Vec2 ToScreen(int x, int y) const { return {static_cast<float>(x), static_cast<float>(height_ - y)}; }
+    // SDL gives finger positions as fractions of the drawn screen (the renderer maps them
+    // through the letterbox), from the top.
+    Vec2 FingerToScreen(float x, float y) const { return {x * static_cast<float>(width_), (1 - y) * static_cast<float>(height_)}; }
+    Finger* FindFinger(const SDL_TouchFingerEvent& e);
+    void HandleFinger(const SDL_TouchFingerEvent& e, Uint32 type);
     void PinchDown(Vec2 centre);
     void PinchTo(float spread);
     void PinchUp();
 
     Input& input_;
-    int height_;
+    int width_, height_;
+    std::vector<Finger> fingers_;
+    Vec2 mousePosition_;
     bool mouseDown_ = false;
     // Emulated pinch: fingers 1 and 2 on either side of the centre.
     bool pinching_ = false;

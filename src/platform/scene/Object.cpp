@@ -211,7 +211,10 @@ std::string Object::Path() const {
 }
 
 Component* Object::AddComponent(std::unique_ptr<Component> c) {
-    if (!c->type_) c->type_ = ComponentRegistry::Instance().FindByType(typeid(*c));
+    // typeid of a plain reference: through the smart pointer's operator* Clang warns that
+    // the call is evaluated.
+    const Component& added = *c;
+    if (!c->type_) c->type_ = ComponentRegistry::Instance().FindByType(typeid(added));
     if (c->type_ && c->type_->onePerObject)
         for (const auto& existing : components_)
             if (existing->type_ == c->type_ && !existing->destroyed_) return existing.get();

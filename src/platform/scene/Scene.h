@@ -66,6 +66,13 @@ public:
     void QueueStart(Component* c);
     std::size_t PendingStartCount() const { return pendingStart_.size(); }
 
+    // A component that changes what is shown on its own, frame by frame (a list gliding
+    // after a swipe), asks for the next frame in each of its updates; without such asks,
+    // timers, routines or tweens, the windowed game sleeps until the next input.
+    void RequestFrame() { frameRequested_ = true; }
+    bool FrameRequested() const { return frameRequested_; }
+    void ClearFrameRequest() { frameRequested_ = false; }
+
 private:
     void DestroyNow(std::unique_ptr<Object> object);
     // A component's last steps: disabled if it was live, its routines stopped, its destroy
@@ -81,6 +88,7 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    bool frameRequested_ = false;
 };
 
 }  // namespace engine

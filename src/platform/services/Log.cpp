@@ -9,6 +9,7 @@ namespace {
 struct LogState {
     std::vector<LogLine> lines;
     bool console = true;
+    LogLevel consoleLevel = LogLevel::Debug;
     std::shared_ptr<spdlog::logger> logger = spdlog::stderr_color_mt("casebook");
     LogState() {
         logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
@@ -31,7 +32,7 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     s.lines.push_back({level, std::string(text)});
-    if (!s.console) return;
+    if (!s.console || level < s.consoleLevel) return;
     switch (level) {
         case LogLevel::Debug: s.logger->debug("{}", text); break;
         case LogLevel::Info: s.logger->info("{}", text); break;
@@ -43,6 +44,10 @@ void Log::Write(LogLevel level, std::string_view text) {
 const std::vector<LogLine>& Log::Lines() { return State().lines; }
 void Log::Clear() { State().lines.clear(); }
 void Log::SetConsole(bool enabled) { State().console = enabled; }
+void Log::SetConsoleLevel(LogLevel minimum) {
+    State().console = true;
+    State().consoleLevel = minimum;
+}
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {

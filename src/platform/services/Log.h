@@ -25,8 +25,10 @@ public:
     // Lines written since start (or since the last Clear), oldest first.
     static const std::vector<LogLine>& Lines();
     static void Clear();
-    // Quiet mode keeps the record but stops console output (tests, headless scripts).
+    // Quiet mode keeps the record but stops console output (tests).
     static void SetConsole(bool enabled);
+    // Console output of this level and above only; the record keeps every line.
+    static void SetConsoleLevel(LogLevel minimum);
 
     static const char* LevelName(LogLevel level);
 };

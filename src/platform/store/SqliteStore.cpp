@@ -144,7 +144,10 @@ fs::path MoveAside(const fs::path& file) {
     const std::string stamp = UtcStamp();
     fs::path kept;
     for (int n = 1;; ++n) {
-        kept = WithSuffix(file, ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : ""));
+        // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on "literal" + string&&.
+        std::string suffix = ".damaged-" + stamp;
+        if (n > 1) suffix.append("-").append(std::to_string(n));
+        kept = WithSuffix(file, suffix);
         bool taken = Exists(kept);
         for (const char* sidecar : kSidecars) taken = taken || Exists(WithSuffix(kept, sidecar));
         if (!taken) break;

@@ -1,6 +1,7 @@
 #include "platform/time/Routines.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/services/Log.h"
 #include "platform/time/Clock.h"
@@ -93,6 +94,16 @@ std::size_t Routines::Count(const Lifetime* owner) const {
     return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
         return e.handle && !e.handle.done() && (!owner || e.ownerKey == owner);
     }));
+}
+
+double Routines::NextWake() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const Entry& e : entries_) {
+        if (!e.handle || e.handle.done() || (e.ownerKey && e.owner.expired())) continue;
+        const auto& p = e.handle.promise();
+        next = std::min(next, p.nextFrame || p.until ? clock_.Time() : p.wakeAt);
+    }
+    return next;
 }
 
 void Routines::Run() {

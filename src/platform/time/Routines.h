@@ -63,6 +63,8 @@ private:
 
 // co_await Wait(s): resume once s seconds of game time have passed.
 struct Wait {
+    // Spelled out: aggregates built with parentheses are C++20 that Clang 14 lacks.
+    explicit Wait(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
@@ -94,6 +96,7 @@ struct NextFrame {
 
 // co_await WaitUntil(pred): resume in the first routine step in which pred() is true.
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
     std::function<bool()> pred;
     bool await_ready() const { return pred(); }
     void await_suspend(Routine::Handle h) { h.promise().until = std::move(pred); }
@@ -109,6 +112,9 @@ public:
     RoutineHandle Start(const Lifetime* owner, Routine routine, std::function<std::string()> describeOwner = {});
     void StopAll(const Lifetime* owner);
     std::size_t Count(const Lifetime* owner = nullptr) const;
+    // Game time at which the earliest routine may resume: the clock's time for one that
+    // resumes in the next frame or polls a condition every frame; infinity without any.
+    double NextWake() const;
     // Resumes every routine whose wait is over; routines started meanwhile wait for the next frame.
     void Run();
     void Clear();

@@ -1,6 +1,7 @@
 #include "platform/time/Timers.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/services/Fault.h"
 #include "platform/time/Clock.h"
@@ -28,6 +29,13 @@ bool Timers::Has(const Lifetime* owner, std::string_view name) const {
     auto match = [&](const Timer& t) { return t.ownerKey == owner && t.name == name && !t.cancelled && !t.owner.expired(); };
     if (std::any_of(timers_.begin(), timers_.end(), match)) return true;
     return due_.size() > running_ + 1 && std::any_of(due_.begin() + static_cast<std::ptrdiff_t>(running_ + 1), due_.end(), match);
+}
+
+double Timers::NextDue() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const Timer& t : timers_)
+        if (!t.ownerKey || !t.owner.expired()) next = std::min(next, t.due);
+    return next;
 }
 
 void Timers::Run() {

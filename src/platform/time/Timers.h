@@ -22,6 +22,8 @@ public:
     void Cancel(const Lifetime* owner, std::string_view name);
     bool Has(const Lifetime* owner, std::string_view name) const;
     std::size_t Count() const { return timers_.size(); }
+    // Game time at which the earliest timer falls due; infinity without one.
+    double NextDue() const;
     // Runs every timer that is due, in the order they fall due (then the order they were set).
     void Run();
     void Clear();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneServices.h"
 #include "platform/time/Clock.h"
 
@@ -72,6 +73,8 @@ void ScrollView::Update() {
     velocity_ *= std::pow(decelerationRate, dt);
     const float at = ScrollPosition();
     if (std::abs(velocity_) < 1 || at <= 0 || at >= MaxScroll()) velocity_ = 0;
+    if (velocity_ != 0)
+        if (Scene* scene = GetObject()->GetScene()) scene->RequestFrame();
 }
 
 }  // namespace engine

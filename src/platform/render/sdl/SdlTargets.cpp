@@ -11,9 +11,38 @@
 
 namespace engine {
 
+namespace {
+
+// SDL falls back on drivers that draw nowhere when it finds no display; a game window there
+// would run unseen until killed. Those are for whoever asks for them by name.
+bool Invisible(const char* driver) {
+    if (!driver || (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0)) return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !asked || !SDL_strstr(asked, driver);
+}
+
+std::string NoDisplay(const std::string& why) {
+    std::string where;
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = SDL_getenv(var);
+        where += std::string(where.empty() ? "" : ", ") + var + (v && *v ? std::string("=") + v : std::string(" is not set"));
+    }
+    return "cannot open a window: " + why + " (" + where + "). Run the game on a desktop, under a virtual display " +
+           "(xvfb-run -a casebook), or without a window (casebook --headless --script FILE)";
+}
+
+}  // namespace
+
 SdlLibraries::SdlLibraries(bool video) {
     const Uint32 flags = video ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : 0;
-    if (SDL_Init(flags) != 0) throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
+    if (SDL_Init(flags) != 0) {
+        if (video) throw NoDisplayError(NoDisplay(std::string("no display could be opened: ") + SDL_GetError()));
+        throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
+    }
+    if (video && Invisible(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        throw NoDisplayError(NoDisplay("no display was found"));
+    }
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) throw std::runtime_error(std::string("SDL_image: ") + IMG_GetError());
 }

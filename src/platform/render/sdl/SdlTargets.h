@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/render/sdl/SdlFonts.h"
@@ -14,9 +15,17 @@ namespace engine {
 
 class Runtime;
 
+// A window was wanted where there is no display to show it on.
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Starts and stops the SDL libraries the engine uses (video only when a window is wanted).
 class SdlLibraries {
 public:
+    // With video, throws NoDisplayError when SDL finds no display (it would otherwise draw
+    // into an invisible one).
     explicit SdlLibraries(bool video);
     ~SdlLibraries();
     SdlLibraries(const SdlLibraries&) = delete;

@@ -1,0 +1,30 @@
+# cmake -DROOT=<source dir> [-DLINKS=<file>] -P CheckNoSdl.cmake
+# The headless engine and the game must build without SDL: only the desktop backends (files
+# named Sdl* and render/sdl) and the program (src/app) may include SDL or those backends.
+# The compiler alone would let <SDL2/SDL.h> through, since /usr/include is always searched.
+# LINKS holds lines "library: everything it links, transitively" written at configure time.
+file(GLOB_RECURSE files LIST_DIRECTORIES false "${ROOT}/src/*.h" "${ROOT}/src/*.cpp")
+set(offenders "")
+foreach(f IN LISTS files)
+  file(RELATIVE_PATH rel "${ROOT}" "${f}")
+  if(rel MATCHES "^src/app/|/render/sdl/|/Sdl[^/]*\\.(h|cpp)$")
+    continue()
+  endif()
+  file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*/)?(SDL|Sdl)[^>\"/]*[>\"]|^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]*render/sdl/")
+  foreach(h IN LISTS hits)
+    string(STRIP "${h}" h)
+    list(APPEND offenders "${rel}: ${h}")
+  endforeach()
+endforeach()
+if(LINKS)
+  file(STRINGS "${LINKS}" lines)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^:]+):.*(SDL|cb_sdl)")
+      list(APPEND offenders "${CMAKE_MATCH_1} links SDL (${line})")
+    endif()
+  endforeach()
+endif()
+if(offenders)
+  list(JOIN offenders "\n  " text)
+  message(FATAL_ERROR "SDL reached below the desktop backends; move this code into an Sdl* file or src/app:\n  ${text}")
+endif()
