@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -92,6 +95,8 @@ private:
 struct Fault {
     const char* name;
     bool garbage = false;                                   // the file is not a database
+    // By the test before the file is written; false where the fault cannot be made here.
+    std::function<bool(const fs::path& dir)> prepare = [](const fs::path&) { return true; };
     using Step = std::function<void(const fs::path& dir, Locker&)>;
     Step make = [](const fs::path&, Locker&) {};  // by the test, once the child waits
     std::function<bool()> enter = storetest::ActAsPlainUser;  // by the child before it opens the store
@@ -110,6 +115,25 @@ void ReleaseLock(const fs::path&, Locker& locker) { locker.Release(); }
 
 void PrintTo(const Fault& f, std::ostream* out) { *out << f.name; }
 
+// A small tmpfs of its own over the folder, seen only by this test's process and its children:
+// a disk that really fills up. False where mounts are not allowed (no privilege).
+bool MountSmallDisk(const fs::path& dir) {
+    if (unshare(CLONE_NEWNS) != 0) return false;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return mount("casebook-test", dir.c_str(), "tmpfs", 0, "size=512k,mode=0777") == 0;
+}
+
+// Writes a file until the disk takes no more.
+void FillDisk(const fs::path& dir, Locker&) {
+    std::FILE* f = std::fopen((dir / "filler").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string block(512, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    std::fclose(f);
+}
+void EmptyDisk(const fs::path& dir, Locker&) { fs::remove(dir / "filler"); }
+
 const fs::perms kOpen = fs::perms::all;
 const fs::perms kReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
@@ -118,12 +142,17 @@ const Fault kFaults[] = {
     {.name = "FullFolder",
      .enter = [] { return storetest::LimitFileSize(1); },
      .liftInChild = [] { storetest::LimitFileSize(RLIM_INFINITY); },
-     .reason = "disk I/O error"},
+     .reason = "disk I/O error (File too large)"},
     {.name = "FolderFillsUpDuringPlay",
      .enter = [] { return true; },
      .afterOpen = [] { storetest::LimitFileSize(1); },
      .liftInChild = [] { storetest::LimitFileSize(RLIM_INFINITY); },
      .reason = "cannot save the batch (key \"tili\")"},
+    {.name = "DiskFull",
+     .prepare = MountSmallDisk,
+     .make = FillDisk,
+     .lift = EmptyDisk,
+     .reason = "No space left on device"},
     {.name = "ReadOnlyFolder",
      .make = [](const fs::path& dir, Locker&) { Chmod(dir, kReadOnly); },
      .lift =
@@ -168,6 +197,7 @@ protected:
         std::error_code ec;
         fs::permissions(dir_.Path(), kOpen, fs::perm_options::replace, ec);
         fs::permissions(file_, kOpen, fs::perm_options::replace, ec);
+        umount2(dir_.Path().c_str(), MNT_DETACH);  // a disk of the test's own, if it made one
     }
 
     storetest::TempDir dir_;
@@ -177,6 +207,7 @@ protected:
 TEST_P(StorageFault, TheGamePlaysOnWithWhatItReadAndSavesWhenTheFaultIsGone) {
     const Fault& fault = GetParam();
     const std::string garbage = storetest::Garbage(4096);
+    if (!fault.prepare(dir_.Path())) GTEST_SKIP() << "cannot make this fault here";
     if (fault.garbage) {
         storetest::WriteBytes(file_, garbage);
     } else {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -40,8 +41,12 @@ std::string Quoted(std::string_view key) {
 }
 
 std::string ErrorText(sqlite3* db, int rc) {
-    if (db != nullptr && sqlite3_errcode(db) == rc) return sqlite3_errmsg(db);
-    return sqlite3_errstr(rc);
+    std::string text = db != nullptr && sqlite3_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // "disk I/O error" alone does not tell a full disk from a file size limit or a lost device.
+    const int primary = rc & 0xff;
+    if (db != nullptr && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
+        if (const int e = sqlite3_system_errno(db); e != 0) text += std::string(" (") + std::strerror(e) + ")";
+    return text;
 }
 
 // The contents are at fault (move the file aside and start again), as opposed to the file
