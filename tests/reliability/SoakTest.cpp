@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -262,23 +263,53 @@ private:
     std::vector<std::string> actions_;
 };
 
-class Soak : public ::testing::TestWithParam<std::uint32_t> {};
+struct Run {
+    std::uint32_t seed;
+    // Stamina and progress at the start; a fresh install when not set. Little stamina at the
+    // last question of the game reaches the out-of-stamina lock and the end of the content.
+    bool nearTheEnd = false;
+};
+
+void PrintTo(const Run& r, std::ostream* out) { *out << r.seed << (r.nearTheEnd ? " near the end" : ""); }
+
+// The last stage of the last case, from the content's own configuration.
+void StartNearTheEnd(GameHarness& game) {
+    std::ifstream in(gamesupport::RealAssets() / "Resources/Json/StageNum/StageConfig.json");
+    const auto config = nlohmann::json::parse(in);
+    const int cases = config["stageNum"], stages = config["stage"][cases - 1]["sectionNum"];
+    auto& store = game.Store();
+    for (const char* key : {"pd", "First"}) store.SetInt(key, 1);
+    store.SetInt("tili", 10);
+    store.SetInt("naozi", 0);
+    for (const std::string prefix : {"KIVRAN73", "KIVRAN73max"}) {
+        store.SetInt(prefix + "JsonId", cases);
+        store.SetInt(prefix + "StageId", stages);
+        store.SetInt(prefix + "SectionId", 4);
+    }
+}
+
+class Soak : public ::testing::TestWithParam<Run> {};
 
 TEST_P(Soak, TwentyThousandFramesOfRandomInputLeaveTheGameSound) {
     gamesupport::HarnessOptions options;
     options.screen = {1080, 2340};
     GameHarness game(gamesupport::RealAssets(), options);
+    if (GetParam().nearTheEnd) StartNearTheEnd(game);
     game.Start();
-    Monkey monkey(game, GetParam());
+    Monkey monkey(game, GetParam().seed);
     monkey.Run();
     EXPECT_EQ(monkey.Frames(), kFrames);
     // A run that never got into the game would prove little.
     EXPECT_GT(monkey.Misses() + monkey.Advanced() + monkey.Rewards(), 0);
-    std::cout << "seed " << GetParam() << ": " << monkey.Misses() << " misses, " << monkey.Advanced()
+    std::cout << "seed " << ::testing::PrintToString(GetParam()) << ": " << monkey.Misses() << " misses, " << monkey.Advanced()
               << " moves on, " << monkey.Paid() << " videos paid, " << monkey.Rewards() << " rewards, "
-              << monkey.Restarts() << " restarts, " << monkey.MissingScreens() << " missing-screen errors\n";
+              << monkey.Restarts() << " restarts, " << monkey.MissingScreens() << " missing-screen errors"
+              << (game.Rt().GetStore().HasKey("Over") ? ", the game finished" : "") << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Range(1u, 5u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(Run{1}, Run{2}, Run{3, true}, Run{4, true}),
+                         [](const auto& info) {
+                             return "Seed" + std::to_string(info.param.seed) + (info.param.nearTheEnd ? "NearTheEnd" : "");
+                         });
 
 }  // namespace
