@@ -1,10 +1,14 @@
 // The program on a data folder it cannot write plays on with the progress it read and says so
-// once; the analytics file on a full disk keeps whole lines and writes the waiting ones later.
+// once; a store that another program holds locked takes the game's Save once the lock is
+// gone, through the frame loop alone; the analytics file on a full disk keeps whole lines
+// and writes the waiting ones later.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 
 #include <fstream>
+#include <map>
 
 #include "game_support/GameTestSupport.h"
 #include "platform/services/Analytics.h"
@@ -72,6 +76,45 @@ TEST(StorageFaults, TheProgramPlaysOnInAReadOnlyDataFolderWithTheProgressItRead)
     EXPECT_THAT(dump["log"][0][1].get<std::string>(), HasSubstr(store.string()));
     EXPECT_THAT(dump["log"][0][1].get<std::string>(), HasSubstr("the game goes on with the progress read from it"));
     EXPECT_TRUE(storetest::ReadBytes(store) == before);
+}
+
+TEST(StorageFaults, ASaveBehindAnotherProgramsLockLandsWholeOnceTheLockIsGone) {
+    gamesupport::TempAssets assets;
+    gamesupport::WriteStandInGame(assets, {3, 2});
+    storetest::TempDir data;
+    const fs::path store = data.Path() / "store.db";
+    gamesupport::GameHarness game(assets.Dir());
+    game.UseStoreFile(store);
+    game.Start();
+    game.Frames(2);
+    ASSERT_TRUE(game.Errors().empty()) << ::testing::PrintToString(game.Errors());
+    const auto before = engine::SqliteStore::ReadOnlyEntries(store);
+    ASSERT_TRUE(before);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    game.Manager().SetCurrentSectionId(3);
+    game.Manager().Save();
+    game.Wait(3);
+    // The game goes on with its own progress; the file keeps the last whole Save.
+    EXPECT_EQ(game.Manager().CurrentSectionId(), 3);
+    EXPECT_EQ(game.Rt().GetStore().GetInt("KIVRAN73SectionId"), 3);
+    EXPECT_EQ(engine::SqliteStore::ReadOnlyEntries(store), before);
+    ASSERT_EQ(game.Errors().size(), 1u) << ::testing::PrintToString(game.Errors());
+    EXPECT_THAT(game.Errors()[0], HasSubstr(store.string()));
+    EXPECT_THAT(game.Errors()[0], HasSubstr("locked"));
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    game.Wait(6);  // the next attempt of the frame loop
+    const auto after = engine::SqliteStore::ReadOnlyEntries(store);
+    ASSERT_TRUE(after);
+    std::map<std::string, engine::StoreValue> saved;
+    for (const auto& e : *after) saved[e.key] = e.value;
+    EXPECT_EQ(saved["KIVRAN73SectionId"], engine::StoreValue(3));
+    EXPECT_EQ(saved["KIVRAN73maxSectionId"], engine::StoreValue(3));
+    EXPECT_EQ(game.Errors().size(), 1u) << ::testing::PrintToString(game.Errors());
 }
 
 TEST(StorageFaults, AnalyticsKeepWholeLinesOnAFullDiskAndWriteTheWaitingOnesLater) {
