@@ -22,6 +22,7 @@
 #include "platform/Runtime.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/input/SdlInput.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/render/sdl/SdlTargets.h"
 #include "platform/assets/LoadError.h"
 #include "platform/services/Log.h"
@@ -188,6 +189,7 @@ int RunWindow(engine::Runtime& rt, const Options& o) {
     }
     rt.GetSystem().SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     engine::SdlInput input(rt.GetInput(), o.screenWidth, o.screenHeight);
+    input.wheelScroll = [&rt](engine::Vec2 at, float notches) { return engine::ScrollView::WheelAt(rt.GetScene(), at, notches); };
     // A host message from another thread wakes a loop that sleeps until input.
     rt.GetHost().SetWakeUp([] {
         SDL_Event wake{};

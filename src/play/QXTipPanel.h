@@ -16,6 +16,11 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    void FitCard();
+    engine::Ref<engine::Object> card_;
+    float textHeight_ = 0, cardHeight_ = 0, fontSize_ = 0;  // as the scene lays them out
 };
 
 }  // namespace casebook

@@ -117,6 +117,24 @@ TEST_F(Desktop, WheelPinchesTwoFingersOpenThenLiftsThemWhenItRests) {
     EXPECT_EQ(input_.GetTouch(1).phase, TouchPhase::Ended);  // together, so neither is a lone tap
 }
 
+TEST_F(Desktop, AWheelTurnTheGameTakesAsAScrollMakesNoFingers) {
+    std::vector<float> offered;
+    mapper_.wheelScroll = [&](Vec2, float notches) {
+        offered.push_back(notches);
+        return notches < 0;  // a list under the pointer scrolls down, and has no more room up
+    };
+    mapper_.Handle(Wheel(-2));
+    Frame();
+    EXPECT_EQ(input_.TouchCount(), 0) << "scrolled, not pinched";
+    mapper_.Handle(Wheel(1));
+    Frame();
+    EXPECT_EQ(input_.TouchCount(), 2) << "nothing to scroll: the wheel pinches";
+    mapper_.Handle(Wheel(-1));  // the pinch under way keeps the wheel until it rests
+    Frame();
+    EXPECT_EQ(input_.TouchCount(), 2);
+    EXPECT_EQ(offered, (std::vector<float>{-2, 1}));
+}
+
 TEST_F(Desktop, RightDragPinchesUpToZoomInAndReleaseLifts) {
     mapper_.Handle(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 500, 1000));
     Frame();

@@ -499,6 +499,19 @@ TEST_F(ScrollViewTest, ScrollingStaysBetweenTheTopAndTheEndOfTheContent) {
     EXPECT_EQ(list_->ScrollPosition(), 100);
 }
 
+TEST_F(ScrollViewTest, AWheelOverTheListScrollsItAndElsewhereIsLeftToThePinch) {
+    rt_.Layout();
+    auto& scene = rt_.GetScene();
+    EXPECT_TRUE(engine::ScrollView::WheelAt(scene, {320, 500}, -2)) << "two notches down";
+    EXPECT_FLOAT_EQ(list_->ScrollPosition(), 2 * engine::ScrollView::kUnitsPerNotch);
+    EXPECT_TRUE(engine::ScrollView::WheelAt(scene, {320, 500}, 5));
+    EXPECT_EQ(list_->ScrollPosition(), 0) << "up, and no further than the top";
+    EXPECT_FALSE(engine::ScrollView::WheelAt(scene, {40, 40}, -1)) << "nothing to scroll outside the list";
+    content_->Rect().sizeDelta.y = 300;
+    Frames(1);
+    EXPECT_FALSE(engine::ScrollView::WheelAt(scene, {320, 500}, -1)) << "content that fits has nothing to scroll";
+}
+
 TEST_F(ScrollViewTest, AGlideKeepsFramesComingUntilItComesToRest) {
     Drag(350, 300);
     const float lifted = list_->ScrollPosition();

@@ -88,10 +88,10 @@ TEST_F(RewardTest, TheOutOfStaminaNoticesRewardLetsThePlacedMarkerBeJudged) {
     Submit();
     ASSERT_TRUE(Active(std::string(kGame) + "/UI/TiliTip"));
     Game().Click(std::string(kGame) + "/UI/TiliTip/RewardBtn");
+    EXPECT_FALSE(Active(std::string(kGame) + "/UI/TiliTip")) << "the notice goes with its video button, as the stamina dialog does";
     WatchVideo();
     Game().Wait(1.05f);
     EXPECT_EQ(Manager().tili, 50);
-    Game().Click(std::string(kGame) + "/UI/TiliTip/CloseBtn");
     Submit();
     Game().Wait(1.05f);
     EXPECT_TRUE(Shown(PanelName::NotPanel));

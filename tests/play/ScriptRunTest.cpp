@@ -34,12 +34,12 @@ protected:
     }
 
     // Where a point of the picture's frame lies on the canvas of a screen of this size: the
-    // picture's centre sits 48 units above the canvas's middle.
+    // picture hangs from the top of the screen, its centre 520 units below the top edge.
     std::string CanvasPoint(double x, double y) const {
         const auto [w, h] = GetParam();
         const double height = 640.0 * h / w;  // a tall phone's canvas is 640 wide
         std::ostringstream out;
-        out << 320 + x << " " << height / 2 + 48 + y;
+        out << 320 + x << " " << height - 520 + y;
         return out.str();
     }
     // The first question's answer point, from the content the game loads.

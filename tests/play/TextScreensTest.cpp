@@ -1,5 +1,6 @@
 // The question, hint and wait screens.
 #include "PlayTest.h"
+#include "play/QXTipPanel.h"
 
 namespace {
 
@@ -43,6 +44,36 @@ TEST_F(TextScreensTest, ClosingTheQuestionScreenAsksForTheBannerAndTheHintScreen
     Game().Click("Canvas/HintPanel/bg/HintBg/ShowTextBG/CloseBtn");
     EXPECT_FALSE(Shown(PanelName::HintPanel));
     EXPECT_TRUE(NewHostCalls().empty());
+}
+
+TEST_F(TextScreensTest, TheHintCardFitsItsHintShortOrLong) {
+    StartPlaying();
+    auto bounds = [&](const std::string& path) { return Game().Find(path)->Rect().WorldBounds(); };
+    const std::string card = "Canvas/HintPanel/bg/HintBg", close = "Canvas/HintPanel/bg/HintBg/ShowTextBG/CloseBtn";
+    const float sceneHeight = bounds(card).h;
+    std::string words;
+    for (int i = 0; i < 20; ++i) words += "a clue that decides ";
+    // Twice the longest hint of the cases.
+    for (const std::string& hint : {std::string("Short."), words}) {
+        SCOPED_TRACE(hint.size());
+        Manager().currentSection->hint = hint;
+        Manager().GetPanel<casebook::QXTipPanel>(PanelName::HintPanel)->ChanegeHintInfo();
+        Manager().OpenPanel(PanelName::HintPanel);
+        Game().Frames(1);
+        auto* text = Game().Get<engine::Text>(kHint);
+        const auto t = bounds(kHint), c = bounds(card), b = bounds(close);
+        EXPECT_LE(text->PreferredHeight(), text->Rect().Size().y + 0.5f) << "every line inside the text's box";
+        EXPECT_GE(t.y, b.y + b.h) << "the text stays above the card's buttons";
+        EXPECT_GE(c.y, 0.f);
+        EXPECT_LE(c.y + c.h, 1136 * Scale()) << "the card stays on the screen";
+        if (hint.size() < 10) {
+            EXPECT_FLOAT_EQ(c.h, sceneHeight) << "a short hint keeps the card as drawn";
+        }
+        if (hint == words) {
+            EXPECT_GT(c.h, sceneHeight) << "a long one makes it taller";
+        }
+        Game().Click(close);
+    }
 }
 
 TEST_F(TextScreensTest, TheWaitScreenLeadsToTheCaseListAndLeavesNoGameScreenUnderIt) {

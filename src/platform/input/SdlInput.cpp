@@ -110,7 +110,9 @@ bool SdlInput::Handle(const SDL_Event& e) {
                 SDL_Renderer* r = w ? SDL_GetRenderer(w) : nullptr;
                 if (r) SDL_RenderWindowToLogical(r, x, y, &lx, &ly);
                 else lx = static_cast<float>(x), ly = static_cast<float>(y);
-                PinchDown({lx, static_cast<float>(height_) - ly});
+                const Vec2 at{lx, static_cast<float>(height_) - ly};
+                if (wheelScroll && wheelScroll(at, static_cast<float>(e.wheel.y))) break;
+                PinchDown(at);
                 wheelPinch_ = true;
             }
             target_ += static_cast<float>(e.wheel.y) * kSpreadPerNotch;

@@ -1,10 +1,12 @@
 #pragma once
 // The desktop's input as a phone's: a touch screen's fingers are fingers; the left mouse
 // button is one finger, the wheel or a held right button pinches two fingers around the
-// cursor; Escape (and a device's back button) is the back key. The mouse events SDL makes
-// up from touches (and the touches it makes up from the mouse) are not input of their own.
+// cursor (the wheel scrolls a list or text under it instead); Escape (and a device's back
+// button) is the back key. The mouse events SDL makes up from touches (and the touches it
+// makes up from the mouse) are not input of their own.
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -19,6 +21,11 @@ public:
     bool Handle(const SDL_Event& e);
     // Once per frame: moves the emulated pinch fingers and lifts them when the wheel rests.
     void Tick(double now);
+
+    // Offered each wheel turn that does not continue a pinch, with the pointer's screen point
+    // (pixels, from the bottom left) and the notches; returning true takes the turn (a list
+    // scrolled), false lets the wheel pinch.
+    std::function<bool(Vec2 screen, float notches)> wheelScroll;
 
     // Pixels the two fingers spread per wheel notch (100 pixels of spread is 1x of zoom in the game).
     static constexpr float kSpreadPerNotch = 30;

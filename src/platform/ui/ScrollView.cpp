@@ -6,6 +6,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneServices.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/UiTree.h"
 
 namespace engine {
 
@@ -19,6 +20,17 @@ float ScrollView::MaxScroll() const {
     const Object* v = viewport.get();
     if (!c || !v) return 0;
     return std::max(0.f, c->Rect().Size().y - v->Rect().Size().y);
+}
+
+bool ScrollView::WheelAt(Scene& scene, Vec2 screen, float notches) {
+    for (Object* o = RaycastTree(scene, screen); o; o = o->Parent()) {
+        auto* view = o->GetComponent<ScrollView>();
+        if (!view || !view->IsActiveAndEnabled() || view->MaxScroll() <= 0) continue;
+        view->velocity_ = 0;
+        view->SetScrollPosition(view->ScrollPosition() - notches * kUnitsPerNotch);
+        return true;
+    }
+    return false;
 }
 
 float ScrollView::ScrollPosition() const {

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Scene;
+
 class ScrollView : public Component, public DragHandler {
 public:
     Ref<Object> viewport;
@@ -18,6 +20,12 @@ public:
     float ScrollPosition() const;
     void SetScrollPosition(float y);
     float MaxScroll() const;
+
+    // A mouse wheel over a list or a long text scrolls it, as a desktop player expects:
+    // the scroll view under the screen point (or above the widget there) that has something
+    // to scroll moves by the notches (positive: towards the top). Returns whether one did.
+    static constexpr float kUnitsPerNotch = 60;
+    static bool WheelAt(Scene& scene, Vec2 screen, float notches);
 
     void Awake() override;
     void Update() override;
