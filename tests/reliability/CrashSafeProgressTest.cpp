@@ -161,10 +161,11 @@ TEST(CrashSafeProgress, KillsAtRandomMomentsLeaveASoundStoreWithTheSixKeysOfOneS
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         // Some kills land while the game starts (the store opening, a killed run's log being
-        // recovered), most while it plays and saves, however slow the machine.
+        // recovered), most while it plays and saves. Those wait for a number of announced
+        // Saves rather than for a time, so that a slow or busy machine tests saves as well.
         const bool whileStarting = round % 4 == 0;
-        const int delayUs = whileStarting ? std::uniform_int_distribution<int>(0, 3000)(random)
-                                          : std::uniform_int_distribution<int>(0, 25000)(random);
+        const int savesFirst = whileStarting ? 0 : std::uniform_int_distribution<int>(0, 30)(random);
+        const int delayUs = std::uniform_int_distribution<int>(0, whileStarting ? 3000 : 5000)(random);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -175,7 +176,13 @@ TEST(CrashSafeProgress, KillsAtRandomMomentsLeaveASoundStoreWithTheSixKeysOfOneS
         std::string output;
         char buffer[4096];
         if (!whileStarting) {
-            for (ssize_t n; output.find("ready\n") == std::string::npos && (n = read(fds[0], buffer, 1)) > 0;)
+            auto heardEnough = [&] {
+                if (output.find("ready\n") == std::string::npos) return false;
+                int saves = 0;
+                for (std::size_t at = 0; (at = output.find("\nsave ", at)) != std::string::npos; ++at) ++saves;
+                return saves >= savesFirst && output.back() == '\n';
+            };
+            for (ssize_t n; !heardEnough() && (n = read(fds[0], buffer, 1)) > 0;)
                 output.append(buffer, static_cast<std::size_t>(n));
         }
         usleep(static_cast<useconds_t>(delayUs));
