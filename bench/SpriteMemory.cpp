@@ -1,9 +1,11 @@
 // Decoded picture memory over a run through all the content, as the game shows it: each
 // case's title picture (choice list) and cover (stage start screen), each stage's
-// illustration, and over it each of its solution pictures, with the interface sprites on
-// screen all the while. The pictures go through the SDL painter and its budget; the program
-// prints the peak of decoded bytes it held, and the moment before a trim (a new picture is
-// decoded before older ones are let go).
+// illustration, and over it each of its solution pictures. The interface sprites are held
+// all the while, as the scene's widgets hold them, and drawn once on a screen of their own.
+// Each screen is one frame that holds its pictures while it is drawn and lets go of them
+// after, as the widgets do. (bench_memory_trace follows the real game instead.) The pictures go through the SDL painter and
+// its budget; the program prints the peak of decoded bytes it held, and the peak while a
+// picture is being decoded (the painter makes room before it decodes).
 //
 // Run: build/bench/bench_sprite_memory [ASSETS]   (default: build/assets)
 #include <SDL.h>
@@ -37,19 +39,28 @@ public:
     // One screen: the interface and the given pictures, each drawn once.
     void Show(const std::vector<std::string>& pictures) {
         std::size_t screen = 0;
-        for (const auto& name : interface_) screen += Draw(name);
-        for (const auto& name : pictures) screen += Draw(name);
+        painter_.Clear({0, 0, 0, 1});
+        std::vector<engine::SpritePtr> held;  // what the screen's widgets hold while it shows
+        for (const auto& name : pictures) screen += Draw(name, held);
         workingSet_ = std::max(workingSet_, screen);
         ++screens_;
     }
-    void AddInterface(std::string name) { interface_.push_back(std::move(name)); }
+    // The interface: held for the whole run, drawn once.
+    void ShowInterface(const std::vector<std::string>& names) {
+        painter_.Clear({0, 0, 0, 1});
+        std::size_t screen = 0;
+        for (const auto& name : names) screen += Draw(name, interface_);
+        workingSet_ = std::max(workingSet_, screen);
+        ++screens_;
+    }
 
     void Report() const {
-        std::printf("screens shown: %d, pictures drawn: %d (missing: %d)\n", screens_, drawn_, missing_);
+        std::printf("screens shown: %d, pictures drawn: %d (missing: %d), decoded: %llu\n", screens_, drawn_, missing_,
+                    static_cast<unsigned long long>(painter_.PicturesDecoded()));
         std::printf("largest picture: %s, %.1f MiB decoded\n", largestName_.c_str(), static_cast<double>(largest_) / kMiB);
         std::printf("largest screen (interface and its pictures): %.1f MiB\n", static_cast<double>(workingSet_) / kMiB);
         std::printf("peak decoded bytes held: %zu (%.1f MiB)\n", peak_, static_cast<double>(peak_) / kMiB);
-        std::printf("peak while decoding, before a trim: %zu (%.1f MiB)\n", transientPeak_,
+        std::printf("peak while decoding: %zu (%.1f MiB)\n", transientPeak_,
                     static_cast<double>(transientPeak_) / kMiB);
         std::printf("painter budget: %zu (%.1f MiB)\n", engine::SdlPainter::kSpriteBudget,
                     static_cast<double>(engine::SdlPainter::kSpriteBudget) / kMiB);
@@ -57,8 +68,9 @@ public:
 
 private:
     // Draws one picture; returns its decoded size.
-    std::size_t Draw(const std::string& name) {
+    std::size_t Draw(const std::string& name, std::vector<engine::SpritePtr>& held) {
         const auto sprite = res_.LoadSprite(name);
+        held.push_back(sprite);
         if (!sprite) {
             ++missing_;
             std::fprintf(stderr, "missing picture: %s\n", name.c_str());
@@ -68,12 +80,12 @@ private:
         const engine::Color white{1, 1, 1, 1};
         const engine::Vertex v[4] = {{{0, 0}, white, {0, 0}}, {{0, 8}, white, {0, 1}}, {{8, 8}, white, {1, 1}}, {{8, 0}, white, {1, 0}}};
         const int idx[6] = {0, 1, 2, 0, 2, 3};
-        const std::size_t before = painter_.SpriteBytes();
-        const std::size_t count = painter_.CachedTextures();
+        const auto decoded = painter_.PicturesDecoded();
         painter_.DrawTriangles(sprite.get(), v, idx);
         const std::size_t bytes = static_cast<std::size_t>(sprite->pixelWidth) * static_cast<std::size_t>(sprite->pixelHeight) * 4;
-        if (painter_.SpriteBytes() != before || painter_.CachedTextures() != count)
-            transientPeak_ = std::max(transientPeak_, before + bytes);  // it was decoded just now
+        // Decoded just now: the room was made first, so what is held now was held while it
+        // was decoded (the decoder's own buffer aside).
+        if (painter_.PicturesDecoded() != decoded) transientPeak_ = std::max(transientPeak_, painter_.SpriteBytes());
         peak_ = std::max(peak_, painter_.SpriteBytes());
         if (bytes > largest_) largest_ = bytes, largestName_ = name;
         ++drawn_;
@@ -82,7 +94,7 @@ private:
 
     engine::Resources& res_;
     engine::SdlPainter& painter_;
-    std::vector<std::string> interface_;
+    std::vector<engine::SpritePtr> interface_;
     std::size_t peak_ = 0, transientPeak_ = 0, largest_ = 0, workingSet_ = 0;
     std::string largestName_;
     int screens_ = 0, drawn_ = 0, missing_ = 0;
@@ -123,7 +135,7 @@ int main(int argc, char** argv) {
                 ui.push_back(rel);
             }
             std::sort(ui.begin(), ui.end());
-            for (auto& name : ui) run.AddInterface(std::move(name));
+            run.ShowInterface(ui);
 
             const int cases = std::min<int>(config.stageNum, static_cast<int>(config.stage.size()));
             for (int c = 0; c < cases; ++c) {

@@ -2,9 +2,11 @@
 """Runs under an X display (bench/idle.sh starts one): measures what a still window costs
 and how soon the window shows a press.
 
-  idle_probe.py --program P --args "..." [--screen WxH] [--seconds 10] [--press X Y]
+  idle_probe.py --program P --args "..." [--screen WxH] [--seconds 10] [--click X Y]...
+                [--press X Y]
 
---press takes the point as fractions of the game's screen from the top left. Frames are
+--click (before the stillness, to reach a screen) and --press take the point as fractions
+of the game's screen from the top left. Frames are
 counted by the X server's DAMAGE reports on the window. Prints one line per figure; exits
 with 1 when the window showed a press later than in the first frame drawn after it (the
 loop was asleep), or a press or release not at all.
@@ -187,6 +189,14 @@ def shown(attempt, what, change):
     return frames
 
 
+def screen_point(x, window, sw, sh, fx, fy):
+    """The display point of a point of the game's screen, as fractions from the top left:
+    the screen is letterboxed into the window at its own aspect."""
+    wx, wy, w, h, _ = x.geometry(window)
+    scale = min(w / sw, h / sh)
+    return int(wx + (w - sw * scale) / 2 + fx * sw * scale), int(wy + (h - sh * scale) / 2 + fy * sh * scale)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--program", required=True)
@@ -197,6 +207,10 @@ def main():
     ap.add_argument("--seconds", type=float, default=10.0)
     ap.add_argument("--press", nargs=2, type=float, metavar=("X", "Y"))
     ap.add_argument("--presses", type=int, default=3)
+    # Clicks before the stillness is measured (to reach a screen), each a point as fractions
+    # of the screen from the top left, 1.5 s apart.
+    ap.add_argument("--click", nargs=2, type=float, action="append", default=[], metavar=("X", "Y"))
+    ap.add_argument("--shot", help="write the still window here (PPM), to see what was measured")
     o = ap.parse_args()
 
     sw, sh = (int(v) for v in o.screen.split("x"))
@@ -216,6 +230,26 @@ def main():
         x.watch(window)
         time.sleep(o.settle)
         x.frames(0)
+        for fx, fy in o.click:
+            x.move(*screen_point(x, window, sw, sh, fx, fy))
+            time.sleep(0.1)
+            x.button(True)
+            time.sleep(0.1)
+            x.button(False)
+            time.sleep(1.5)
+        if o.click:
+            time.sleep(o.settle)
+            x.frames(0)
+        if o.shot:
+            _, _, w, h, _ = x.geometry(window)
+            data = x.capture(window, w, h)
+            if data:
+                stride = len(data) // h
+                with open(o.shot, "wb") as f:
+                    f.write(b"P6 %d %d 255\n" % (w, h))
+                    for row in range(h):
+                        line = data[row * stride:row * stride + 4 * w]
+                        f.write(bytes(b for i in range(0, len(line), 4) for b in (line[i + 2], line[i + 1], line[i])))
 
         t0, c0 = time.monotonic(), cpu_seconds(game.pid)
         drawn = 0
@@ -226,13 +260,8 @@ def main():
               % (100 * (c1 - c0) / (t1 - t0), t1 - t0, c1 - c0, drawn))
 
         if o.press:
-            wx, wy, w, h, _ = x.geometry(window)
-            # The game's screen is letterboxed into the window at its own aspect.
-            fx, fy = o.press
-            scale = min(w / sw, h / sh)
-            px = int(wx + (w - sw * scale) / 2 + fx * sw * scale)
-            py = int(wy + (h - sh * scale) / 2 + fy * sh * scale)
-            x.move(px, py)
+            _, _, w, h, _ = x.geometry(window)
+            x.move(*screen_point(x, window, sw, sh, *o.press))
             for attempt in range(1, o.presses + 1):
                 time.sleep(1.0)  # the pointer's move, or the last release, settles; the loop sleeps
                 x.frames(0)

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ads/HostRequest.h"
 #include "core/GameDataManager.h"
@@ -19,8 +21,17 @@ constexpr const char* kInterLine = "ad inter";
 // The shortest text that reads back as the same float ("1", "1.21875").
 std::string FloatText(float v) {
     char buf[32];
+#if defined(__cpp_lib_to_chars)
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
+#else
+    // The browser build's C++ library writes no floats with to_chars.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
+#endif
 }
 
 }  // namespace

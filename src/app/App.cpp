@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -28,6 +31,15 @@
 #include "platform/services/Log.h"
 #include "platform/services/SdlAudio.h"
 #include "platform/store/ResilientStore.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/store/CommitHookStore.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/web/WebPage.h"
+#endif
 
 #ifndef CASEBOOK_VERSION
 #define CASEBOOK_VERSION "0"
@@ -130,8 +142,14 @@ bool ParseScreen(const std::string& s, int& w, int& h) {
 void SetUpRuntime(engine::Runtime& rt, const Options& o, const fs::path& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
+#ifdef __EMSCRIPTEN__
+    // The store's file lives in the page's memory until it is copied back to IndexedDB.
+    rt.SetStore(std::make_unique<engine::CommitHookStore>(engine::SqliteStore::Open(dataDir / "store.db"),
+                                                          &engine::WebPage::PersistSaves));
+#else
     // A data folder that cannot be written does not stop the game: it plays on and saves when it can.
     rt.SetStore(engine::ResilientStore::Open(dataDir / "store.db"));
+#endif
     if (o.resetProgress) {
         rt.GetStore().DeleteAll();
         engine::Log::Info("--reset-progress: every saved key was erased; the game starts as on a fresh install");
@@ -156,10 +174,12 @@ int RunHeadless(engine::Runtime& rt, const Options& o) {
     rt.SetFonts(&fonts);
     std::unique_ptr<engine::SoftwareTarget> target;
     ScriptHooks hooks;
-    hooks.screenshot = [&](const fs::path& file) {
+    auto targetNow = [&]() -> engine::SoftwareTarget& {
         if (!target) target = std::make_unique<engine::SoftwareTarget>(o.screenWidth, o.screenHeight, fonts);
-        target->Screenshot(rt, file);
+        return *target;
     };
+    hooks.screenshot = [&](const fs::path& file) { targetNow().Screenshot(rt, file); };
+    hooks.present = [&] { targetNow().Present(rt); };
     hooks.dump = [&](const fs::path& file) { WriteDump(rt, file); };
     rt.LoadSceneNow("Main");
     int status = 0;
@@ -175,21 +195,107 @@ int RunHeadless(engine::Runtime& rt, const Options& o) {
     return status;
 }
 
+// What the window's loop and the page's set up alike.
+void StartSound(engine::Runtime& rt) {
+    try {
+        rt.SetAudio(std::make_unique<engine::SdlAudio>());
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("no sound: ") + e.what());
+    }
+}
+
+void HookInput(engine::Runtime& rt, engine::SdlInput& input) {
+    input.wheelScroll = [&rt](engine::Vec2 at, float notches) { return engine::ScrollView::WheelAt(rt.GetScene(), at, notches); };
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the frame loop: it calls Step once per display frame after main has
+// returned, so everything the loop needs lives on the heap for the life of the page.
+struct WebLoop {
+    engine::Runtime& rt;
+    engine::SdlLibraries sdl{true};
+    engine::SdlFonts fonts;
+    engine::Window window;
+    engine::SdlInput input;
+    FramePacer pacer;
+    double last = emscripten_get_now() / 1000;
+    // When the next frame is due without input, on the page's clock: a still screen draws
+    // nothing (a phone's battery), as the desktop loop sleeps.
+    double due = 0;
+    long long frames = 0;
+
+    WebLoop(engine::Runtime& runtime, const Options& o)
+        : rt(runtime), fonts(FontFile(rt)), window("Casebook", o.screenWidth, o.screenHeight, false, fonts),
+          input(rt.GetInput(), o.screenWidth, o.screenHeight) {}
+
+    static void Step(void* self) { static_cast<WebLoop*>(self)->Frame(); }
+
+    void Frame() {
+        try {
+            SDL_Event e;
+            bool woken = false;
+            while (SDL_PollEvent(&e)) {
+                woken = true;
+                pacer.Input();
+                input.Handle(e);  // a closed tab ends the page, not the loop
+            }
+            const double now = emscripten_get_now() / 1000;
+            if (!woken && now < due) return;
+            const float dt = pacer.FrameTime(now - last);
+            last = now;
+            input.Tick(rt.GetClock().Time() + dt);
+            rt.Frame(dt);
+            window.Present(rt);
+            engine::WebPage::FrameShown(++frames);
+            const FramePacer::Pause pause =
+                pacer.After(rt.NextChange(), rt.GetClock().Time(), emscripten_get_now() / 1000 - now);
+            due = pause.wakeOnInput ? now + pause.seconds : 0;
+        } catch (const std::exception& e) {
+            due = 0;
+            engine::Log::Error(std::string("frame: ") + e.what());
+        }
+    }
+};
+
+// The state as the automation dump has it, for the browser test to find the controls by; the
+// rects are given in canvas units, with the canvas scale and the screen size to turn them
+// into pixels. The text is valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* casebook_state() {
+    static std::string text;
+    engine::Runtime& rt = engine::Runtime::Current();
+    rt.Layout();
+    nlohmann::json state = DumpState(rt);
+    state["scale"] = engine::Canvas::MainScale(rt.GetScene());
+    state["screen"] = {rt.ScreenSize().x, rt.ScreenSize().y};
+    text = state.dump();
+    return text.c_str();
+}
+#endif
+
 int RunWindow(engine::Runtime& rt, const Options& o) {
+#ifdef __EMSCRIPTEN__
+    auto* loop = new WebLoop(rt, o);
+    rt.SetFonts(&loop->fonts);
+    engine::Log::Info(std::string("drawing with ") + loop->window.RendererName());
+    StartSound(rt);
+    rt.GetSystem().SetUrlOpener(&engine::WebPage::OpenInNewTab);
+    HookInput(rt, loop->input);
+    rt.GetHost().SetWakeUp([loop] { loop->due = 0; });
+    rt.LoadSceneNow("Main");
+    // Never returns: the browser calls the loop from here on.
+    emscripten_set_main_loop_arg(&WebLoop::Step, loop, 0, 1);
+    return 0;
+#endif
     engine::SdlLibraries sdl(true);
     engine::SdlFonts fonts(FontFile(rt));
     rt.SetFonts(&fonts);
     engine::Window window("Casebook", o.screenWidth, o.screenHeight, o.fullscreen, fonts);
     window.SetIcon(rt.GetResources().ResourcesDir() / "Texture" / "icon.png");
     engine::Log::Info(std::string("drawing with ") + window.RendererName());
-    try {
-        rt.SetAudio(std::make_unique<engine::SdlAudio>());
-    } catch (const std::exception& e) {
-        engine::Log::Warning(std::string("no sound: ") + e.what());
-    }
+    StartSound(rt);
     rt.GetSystem().SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     engine::SdlInput input(rt.GetInput(), o.screenWidth, o.screenHeight);
-    input.wheelScroll = [&rt](engine::Vec2 at, float notches) { return engine::ScrollView::WheelAt(rt.GetScene(), at, notches); };
+    HookInput(rt, input);
     // A host message from another thread wakes a loop that sleeps until input.
     rt.GetHost().SetWakeUp([] {
         SDL_Event wake{};
@@ -232,6 +338,12 @@ int RunWindow(engine::Runtime& rt, const Options& o) {
 }  // namespace
 
 int RunCasebook(int argc, char** argv, const std::function<void()>& extraRegistration) {
+#ifdef __GLIBC__
+    // Decoded pictures come and go in blocks of megabytes. Left to itself glibc raises its
+    // threshold for giving such blocks their own mapping once the first is freed; later
+    // ones then land in the heap, whose holes are never handed back to the system.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options o;
     CLI::App cli{"Casebook: a detective picture-puzzle game.", "casebook"};
     cli.set_version_flag("--version", std::string("casebook ") + CASEBOOK_VERSION);
@@ -288,7 +400,15 @@ int RunCasebook(int argc, char** argv, const std::function<void()>& extraRegistr
     try {
         RegisterAllComponents();
         if (extraRegistration) extraRegistration();
+#ifdef __EMSCRIPTEN__
+        // The page's frame loop runs after this function has returned (see WebLoop).
+        if (o.dataDir.empty()) o.dataDir = engine::WebPage::SaveDir();
+        const engine::Vec2 page = engine::WebPage::ScreenSize();
+        if (screen.empty()) o.screenWidth = static_cast<int>(page.x), o.screenHeight = static_cast<int>(page.y);
+        engine::Runtime& rt = *new engine::Runtime(FindAssets(o));
+#else
         engine::Runtime rt(FindAssets(o));
+#endif
         SetUpRuntime(rt, o, FindDataDir(o));
         return o.headless ? RunHeadless(rt, o) : RunWindow(rt, o);
     } catch (const engine::LoadError& e) {

@@ -52,6 +52,7 @@ json DumpState(engine::Runtime& rt) {
     json log = json::array();
     for (const auto& l : engine::Log::Lines()) log.push_back(json::array({engine::Log::LevelName(l.level), l.text}));
     out["log"] = log;
+    out["logDropped"] = engine::Log::Dropped();
 
     const float scale = engine::Canvas::MainScale(rt.GetScene());
     json objects = json::array();

@@ -151,6 +151,10 @@ void ScriptRunner::Run(const std::string& line) {
         if (target.empty()) throw ScriptError("host: the game has named no object to the host");
         rt_.GetHost().SendMessage(target, method, text);
         Frames(1);
+    } else if (cmd == "present") {
+        noMore();
+        if (!hooks_.present) throw ScriptError("present: no renderer in this run");
+        hooks_.present();
     } else if (cmd == "screenshot" || cmd == "dump") {
         const std::string file = rest();
         if (file.empty()) throw ScriptError(cmd + ": missing the file name");

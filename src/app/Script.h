@@ -2,7 +2,7 @@
 // The automation script: one command a line, run against a headless game.
 //
 //   frames N | wait S | click PATH | tap X Y | touch down|move|up ID X Y | key back
-//   host METHOD [TEXT] | screenshot FILE | dump FILE
+//   host METHOD [TEXT] | screenshot FILE | present | dump FILE
 //
 // Coordinates are canvas units with the origin at the canvas's bottom-left. A failing
 // command ends the script with "script:LINE: message".
@@ -24,6 +24,8 @@ public:
 
 struct ScriptHooks {
     std::function<void(const std::filesystem::path&)> screenshot;
+    // Draws the current frame as a window would show it, writing nothing (start-up timing).
+    std::function<void()> present;
     std::function<void(const std::filesystem::path&)> dump;
 };
 

@@ -100,7 +100,7 @@ double Runtime::NextChange() {
     return std::min({timers_.NextDue(), routines_.NextWake(), host_->NextChange(now)});
 }
 
-void Runtime::Layout() { LayoutTree(scene_); }
+void Runtime::Layout() { LayoutTree(scene_, LayoutScope::All); }
 
 void Runtime::Draw(Painter& painter) { DrawTree(scene_, painter); }
 

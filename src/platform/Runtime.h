@@ -82,7 +82,8 @@ public:
     // sleeps until then.
     double NextChange();
     void Draw(Painter& painter);
-    // Runs the layout step alone (dumps and tests read placements without drawing).
+    // Runs the layout step alone over the whole scene, hidden screens included (dumps and
+    // tests read placements without drawing). A frame lays out only what can be seen.
     void Layout();
 
 private:

@@ -1,7 +1,8 @@
 // The engine's folders form layers: each file includes only headers of its own folder and of
 // the folders below it, so that no two folders use each other and each can be built and
 // tested with only what lies below it. The runtime sits on top of them all; the SDL
-// backends, which the runtime is handed, sit above it.
+// backends, which the runtime is handed, sit above it, and so does the web page's side of
+// the browser build (web).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kLayers = {"base", "json",  "services", "store", "assets", "render",
-                                          "input", "time", "scene",    "ui",    "host",   "(runtime)"};
+                                          "input", "time", "scene",    "ui",    "host",   "(runtime)",
+                                          "web"};
 
 // The layer of a file below src/platform: its folder, the runtime for the files at the top,
 // and none for an SDL backend.

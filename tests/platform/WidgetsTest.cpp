@@ -14,6 +14,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/VisibilityGroup.h"
 #include "platform/PlatformTestSupport.h"
 
 namespace {
@@ -91,6 +92,29 @@ TEST_F(WidgetsTest, PreferredHeightFollowsANewTextAtOnce) {
     EXPECT_FLOAT_EQ(t->PreferredHeight(), 25);
     t->SetText("一二三四五六七八九十一");
     EXPECT_FLOAT_EQ(t->PreferredHeight(), 75) << "three lines, before any layout step ran";
+}
+
+TEST_F(WidgetsTest, AHiddenScreensLabelsAreLaidOutWhenItIsShownBeforeItDraws) {
+    // A frame lays out what it shows: the labels of a hidden screen wait, and the frame that
+    // shows the screen lays them out before it draws. Dumps and tests still see everything.
+    Object* screen = NewRoot("Screen", {}, {100, 100});
+    auto* group = screen->AddComponent<engine::VisibilityGroup>();
+    group->Hide();
+    auto label = std::make_unique<Object>("Label");
+    label->Rect().sizeDelta = {100, 10};
+    Text* t = label->AddComponent<Text>();
+    t->fontSize = 20;
+    t->autoHeight = true;
+    screen->AddChild(std::move(label));
+    t->SetText("一二三四五六七八九十一");
+    Frames(1);
+    EXPECT_FLOAT_EQ(t->Rect().Size().y, 10) << "hidden: not laid out by the frame";
+    rt_.Layout();
+    EXPECT_FLOAT_EQ(t->Rect().Size().y, 75) << "the layout step on its own covers hidden screens";
+    t->SetText("一");
+    group->Show();
+    Frames(1);
+    EXPECT_FLOAT_EQ(t->Rect().Size().y, 25) << "shown: laid out in the frame that shows it";
 }
 
 TEST_F(WidgetsTest, AlignmentPlacesEachLineInTheRectangle) {

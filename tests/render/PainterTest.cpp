@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "platform/assets/Resources.h"
 #include "platform/render/sdl/SdlFonts.h"
 #include "platform/render/sdl/SdlPainter.h"
 #include "platform/render/sdl/SdlTargets.h"
@@ -88,20 +89,52 @@ TEST_F(Painting, PictureCacheDropsTheLeastRecentlyUsedPastItsBudget) {
     Quad(v, {0, 0, 10, 10}, Color::White());
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     const Sprite a = MakePicture("a", 256, 256, 1, 2, 3), b = MakePicture("b", 256, 256, 4, 5, 6), c = MakePicture("c", 256, 256, 7, 8, 9);
-    p.DrawTriangles(&a, v, idx);
-    p.DrawTriangles(&b, v, idx);
-    p.DrawTriangles(&a, v, idx);  // a is used again, so b is the oldest
+    // One picture a frame: a picture drawn in the frame being drawn is never dropped.
+    auto draw = [&](const Sprite& s) {
+        p.Clear(Color::Black());
+        p.DrawTriangles(&s, v, idx);
+    };
+    draw(a);
+    draw(b);
+    draw(a);  // a is used again, so b is the oldest
     EXPECT_EQ(p.SpriteBytes(), 2 * one);
-    p.DrawTriangles(&c, v, idx);
+    draw(c);
     EXPECT_LE(p.SpriteBytes(), 2 * one + one / 2);
     // Trimmed to three quarters of the budget, oldest first: b goes, then a.
     EXPECT_EQ(p.CachedTextures(), 1u);
     EXPECT_EQ(p.SpriteBytes(), one);
-    p.DrawTriangles(&c, v, idx);
+    draw(c);
     EXPECT_EQ(p.CachedTextures(), 1u) << "c, the newest, is the one kept: drawing it loads nothing";
-    p.DrawTriangles(&a, v, idx);
+    draw(a);
     EXPECT_EQ(p.CachedTextures(), 2u) << "a was dropped and is loaded again";
     EXPECT_EQ(p.SpriteBytes(), 2 * one);
+}
+
+TEST_F(Painting, APictureNoWidgetHoldsIsLetGoAtTheNextFrame) {
+    // The stage's illustration is replaced when the stage is left: its pixels must not stay.
+    fs::create_directories(dir_ / "Resources");
+    MakePicture("Resources/old", 64, 64, 1, 2, 3);
+    MakePicture("Resources/kept", 64, 64, 4, 5, 6);
+    Resources res(dir_);
+    SdlPainter p(renderer_, 200, 100, *fonts_);
+    std::vector<Vertex> v;
+    Quad(v, {0, 0, 10, 10}, Color::White());
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SpritePtr old = res.LoadSprite("old");
+    const SpritePtr kept = res.LoadSprite("kept");
+    p.Clear(Color::Black());
+    p.DrawTriangles(old.get(), v, idx);
+    p.DrawTriangles(kept.get(), v, idx);
+    ASSERT_EQ(p.CachedTextures(), 2u);
+    old.reset();
+    p.Clear(Color::Black());
+    EXPECT_EQ(p.CachedTextures(), 1u) << "only the picture still held stays, whether drawn this frame or not";
+    EXPECT_EQ(p.SpriteBytes(), 64u * 64u * 4u);
+    // Loaded again, it is a new sprite for the same file; the painter decodes it anew.
+    old = res.LoadSprite("old");
+    p.DrawTriangles(old.get(), v, idx);
+    EXPECT_EQ(p.CachedTextures(), 2u);
+    EXPECT_EQ(p.PicturesDecoded(), 3u);
 }
 
 }  // namespace

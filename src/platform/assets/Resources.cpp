@@ -77,7 +77,8 @@ std::optional<std::pair<int, int>> PngSize(const fs::path& file) {
 }
 
 SpritePtr Resources::LoadSprite(std::string_view name) {
-    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    if (auto it = sprites_.find(name); it != sprites_.end())
+        if (SpritePtr alive = it->second.lock()) return alive;
     const auto file = Locate(name, {".png"});
     if (!file) return nullptr;
     const auto size = PngSize(*file);
@@ -112,7 +113,7 @@ SpritePtr Resources::LoadSprite(std::string_view name) {
             Log::Error(meta.string() + ": " + e.what());
         }
     }
-    sprites_.emplace(std::string(name), sprite);
+    sprites_.insert_or_assign(std::string(name), sprite);
     return sprite;
 }
 

@@ -20,7 +20,9 @@ struct SpriteBorder {
     float left = 0, bottom = 0, right = 0, top = 0;  // canvas units kept unstretched when sliced
 };
 
-struct Sprite {
+// Made by Resources as a shared object: a painter holds the decoded pixels as long as some
+// widget holds the sprite (weak_from_this tells it when none does).
+struct Sprite : std::enable_shared_from_this<Sprite> {
     std::string name;
     std::filesystem::path file;
     int pixelWidth = 0;
@@ -69,7 +71,8 @@ public:
 
 private:
     std::filesystem::path dir_;
-    std::map<std::string, SpritePtr, std::less<>> sprites_;
+    // Weak: a picture no widget shows any more is let go, decoded pixels and all.
+    std::map<std::string, std::weak_ptr<const Sprite>, std::less<>> sprites_;
     std::map<std::string, AudioClipPtr, std::less<>> clips_;
     std::map<std::string, TemplatePtr, std::less<>> templates_;
 };

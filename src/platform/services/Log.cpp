@@ -1,5 +1,7 @@
 #include "platform/services/Log.h"
 
+#include <algorithm>
+
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -8,6 +10,7 @@ namespace {
 
 struct LogState {
     std::vector<LogLine> lines;
+    std::size_t dropped = 0;
     bool console = true;
     LogLevel consoleLevel = LogLevel::Debug;
     std::shared_ptr<spdlog::logger> logger = spdlog::stderr_color_mt("casebook");
@@ -22,6 +25,20 @@ LogState& State() {
     return state;
 }
 
+// Halves the record, oldest first: chatter before warnings and errors, so that a long
+// session keeps what went wrong.
+void Trim(LogState& s) {
+    std::size_t excess = s.lines.size() - Log::kKeptLines / 2;
+    const auto before = s.lines.size();
+    std::erase_if(s.lines, [&](const LogLine& line) {
+        if (excess == 0 || line.level >= LogLevel::Warning) return false;
+        --excess;
+        return true;
+    });
+    if (excess > 0) s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<std::ptrdiff_t>(excess));
+    s.dropped += before - s.lines.size();
+}
+
 }  // namespace
 
 void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
@@ -32,6 +49,7 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     s.lines.push_back({level, std::string(text)});
+    if (s.lines.size() > kKeptLines) Trim(s);
     if (!s.console || level < s.consoleLevel) return;
     switch (level) {
         case LogLevel::Debug: s.logger->debug("{}", text); break;
@@ -42,7 +60,11 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 const std::vector<LogLine>& Log::Lines() { return State().lines; }
-void Log::Clear() { State().lines.clear(); }
+std::size_t Log::Dropped() { return State().dropped; }
+void Log::Clear() {
+    State().lines.clear();
+    State().dropped = 0;
+}
 void Log::SetConsole(bool enabled) { State().console = enabled; }
 void Log::SetConsoleLevel(LogLevel minimum) {
     State().console = true;

@@ -324,14 +324,25 @@ std::unique_ptr<SqliteStore::Connection> Connect(const fs::path& file, int busyT
         }
         throw StoreError(Where(file) + ": cannot " + std::string(step) + ": " + text);
     };
+    // In the browser the file lives in memory and is copied to IndexedDB file by file
+    // between frames, while the game may write again: a database and its WAL copied at two
+    // moments may not belong together. A rollback journal exists only inside a write, so
+    // the one file copied is always a whole committed state.
+#ifdef __EMSCRIPTEN__
+    constexpr const char* kJournalMode = "delete";
+    constexpr const char* kJournalName = "rollback-journal mode";
+#else
+    constexpr const char* kJournalMode = "wal";
+    constexpr const char* kJournalName = "WAL mode";
+#endif
     std::string mode;
-    rc = RunSql(c->db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
+    rc = RunSql(c->db, (std::string("PRAGMA journal_mode=") + kJournalMode).c_str(), [&](sqlite3_stmt* s) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         mode = text != nullptr ? text : "";
     });
-    if (!settle(rc, "switch to WAL mode")) return nullptr;
-    if (mode != "wal") {
-        Log::Warning(Where(file) + ": the file system refused WAL mode, using " + mode);
+    if (!settle(rc, std::string("switch to ") + kJournalName)) return nullptr;
+    if (mode != kJournalMode) {
+        Log::Warning(Where(file) + ": the file system refused " + kJournalName + ", using " + mode);
     }
     if (!settle(RunSql(c->db, "PRAGMA synchronous=FULL"), "set full syncs")) return nullptr;
     if (!settle(RunSql(c->db, kSchema), "create the table")) return nullptr;

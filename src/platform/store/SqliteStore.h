@@ -1,5 +1,6 @@
 #pragma once
-// The store on disk: one SQLite file in the user's data folder, in WAL mode with full
+// The store on disk: one SQLite file in the user's data folder, in WAL mode (a rollback
+// journal in the browser, whose copy to IndexedDB takes one file at a time) with full
 // syncs, so that a write has reached the disk when its call returns and a batch cut off by
 // a crash or a kill leaves no trace. Single-threaded, like the rest of the engine.
 #include <filesystem>

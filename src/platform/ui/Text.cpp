@@ -46,6 +46,7 @@ void Text::Rebuild() {
             return fonts ? fonts->Measure(s, size) : static_cast<float>(s.size()) * size * 0.5f;
         };
         lines_ = LayoutLines(text_, width, wrap, measure);
+        ++layoutsRun_;
         if (autoHeight) {
             const Vec2 s = Rect().Size();
             Rect().SetSize({s.x, PreferredHeight()});

@@ -1,6 +1,7 @@
 #pragma once
 // A text label laid out by our own line breaking (Chinese between characters, Latin at
 // spaces, never at a no-break space or before closing punctuation).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ public:
 
     void Draw(Painter& painter, float alpha) override;
     void MarkDirty() { dirty_ = true; }
+    // Layouts run by every label of the process so far: the frame benchmark shows with it
+    // that a still label is never laid out again.
+    static std::uint64_t LayoutsRun() { return layoutsRun_; }
 
 private:
     FontMetrics* Fonts() const;
@@ -54,6 +58,7 @@ private:
     bool dirty_ = true;
     float laidWidth_ = -1, laidSize_ = -1;
     bool laidWrap_ = true;
+    static inline std::uint64_t layoutsRun_ = 0;
 };
 
 }  // namespace engine

@@ -16,9 +16,12 @@ namespace {
 
 bool Visible(const Object& o) { return o.ActiveSelf() && !o.PendingDestroy(); }
 
-void Layout(Object& o) {
+void Layout(Object& o, LayoutScope scope) {
     if (!Visible(o)) return;
-    for (std::size_t i = 0; i < o.ChildCount(); ++i) Layout(*o.Child(i));
+    if (scope == LayoutScope::Shown)
+        for (const auto& c : o.Components())
+            if (auto* g = dynamic_cast<VisibilityGroup*>(c.get()); g && c->Enabled() && g->alpha <= 0) return;
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) Layout(*o.Child(i), scope);
     for (const auto& c : o.Components()) {
         if (!c->Enabled()) continue;
         if (auto* t = dynamic_cast<Text*>(c.get())) t->Rebuild();
@@ -67,8 +70,8 @@ Object* Raycast(Object& o, Vec2 pt) {
 
 }  // namespace
 
-void LayoutTree(Scene& scene) {
-    for (Object* r : scene.Roots()) Layout(*r);
+void LayoutTree(Scene& scene, LayoutScope scope) {
+    for (Object* r : scene.Roots()) Layout(*r, scope);
 }
 
 void DrawTree(Scene& scene, Painter& painter) {

@@ -8,7 +8,11 @@ namespace engine {
 class Object;
 class Scene;
 
-void LayoutTree(Scene& scene);
+// Frames lay out what can be seen: a tree under a fully transparent group (a hidden screen)
+// waits until it is shown, so that a scene of a score of screens does not measure every
+// label of all of them before its first frame. Dumps and tests ask for All.
+enum class LayoutScope { Shown, All };
+void LayoutTree(Scene& scene, LayoutScope scope = LayoutScope::Shown);
 void DrawTree(Scene& scene, Painter& painter);
 // The topmost object whose graphic takes touches at the screen point; hidden groups and
 // masks are respected.

@@ -11,6 +11,9 @@ namespace engine {
 
 namespace {
 constexpr std::size_t kMaxTextTextures = 600;
+// A line across a tall phone's screen is a few hundred kilobytes of pixels: the rendered
+// lines are held to this many bytes as well as to their number.
+constexpr std::size_t kTextBudget = 8u << 20;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
 }  // namespace
@@ -18,6 +21,8 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f
 SdlPainter::SdlPainter(SDL_Renderer* renderer, int width, int height, SdlFonts& fonts, std::size_t spriteBudget)
     : renderer_(renderer), width_(width), height_(height), fonts_(fonts), spriteBudget_(spriteBudget) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlPainter::~SdlPainter() {
@@ -28,6 +33,8 @@ SdlPainter::~SdlPainter() {
 }
 
 void SdlPainter::Clear(Color c) {
+    ++frame_;
+    TrimSprites(0);
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(renderer_);
 }
@@ -92,9 +99,13 @@ bool SdlPainter::CopyQuad(SDL_Texture* texture, const Vertex* q) {
     const float py0 = std::round(static_cast<float>(height_) - y1), py1 = std::round(static_cast<float>(height_) - y0);
     if (px1 <= px0 || py1 <= py0) return true;
     const SDL_FRect dst{px0, py0, px1 - px0, py1 - py0};
+    // Opaque over anything is a plain copy: the same pixels as blending, without the
+    // per-pixel blend (the software renderer's dearest step).
     if (!texture) {
         SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+        if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(renderer_, &dst);
+        if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return true;
     }
     int tw = 0, th = 0;
@@ -103,9 +114,12 @@ bool SdlPainter::CopyQuad(SDL_Texture* texture, const Vertex* q) {
     SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)), 0, 0};
     src.w = std::max(1, static_cast<int>(std::lround(sx1)) - src.x);
     src.h = std::max(1, static_cast<int>(std::lround(sy1)) - src.y);
+    const bool copy = col.a == 255 && opaque_.contains(texture);
     SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(texture, col.a);
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return true;
@@ -161,40 +175,95 @@ SDL_Texture* SdlPainter::SpriteTexture(const Sprite& s) {
     const std::string key = s.file.string();
     if (auto it = sprites_.find(key); it != sprites_.end()) {
         it->second.lastUse = ++useClock_;
+        it->second.lastFrame = frame_;
+        // The same file under a sprite made again since: the newer one keeps it alive.
+        if (it->second.owner.expired()) it->second.owner = s.weak_from_this();
         return it->second.texture;
     }
-    SDL_Texture* t = nullptr;
-    // Every picture becomes 32-bit ARGB first: SDL's software triangle drawing misreads
-    // 24-bit pictures (opaque art without an alpha channel).
-    if (SDL_Surface* loaded = IMG_Load(key.c_str())) {
-        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0)) {
-            t = SDL_CreateTextureFromSurface(renderer_, argb);
-            SDL_FreeSurface(argb);
-        }
-        SDL_FreeSurface(loaded);
-    }
-    if (!t) Log::Error(key + ": cannot load the picture (" + IMG_GetError() + ")");
-    else SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // Room first: the picture's size is known from its header before it is decoded.
+    TrimSprites(static_cast<std::size_t>(std::max(0, s.pixelWidth)) * static_cast<std::size_t>(std::max(0, s.pixelHeight)) * 4);
+    SDL_Texture* t = Decode(key);
     int w = 0, h = 0;
     if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    sprites_[key] = {t, bytes, ++useClock_};
+    sprites_[key] = {t, bytes, ++useClock_, frame_, s.weak_from_this()};
     spriteBytes_ += bytes;
-    if (spriteBytes_ > spriteBudget_) TrimSprites();
     return t;
 }
 
-void SdlPainter::TrimSprites() {
-    // Oldest first, down to three quarters of the budget, never the picture just loaded.
+SDL_Texture* SdlPainter::Decode(const std::string& file) {
+    ++picturesDecoded_;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        Log::Error(file + ": cannot load the picture (" + IMG_GetError() + ")");
+        return nullptr;
+    }
+    // Every picture becomes 32-bit ARGB: SDL's software triangle drawing misreads 24-bit
+    // pictures (opaque art without an alpha channel). In software the conversion writes
+    // straight into the texture's pixels, so that a large picture is never held three times
+    // over (decoded, converted, copied into the texture) while it loads.
+    SDL_Texture* t = nullptr;
+    const bool opaque = loaded->format->Amask == 0 && !loaded->format->palette && SDL_HasColorKey(loaded) == SDL_FALSE;
+    if (software_) {
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, loaded->w, loaded->h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            const bool ok = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                                              SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+            SDL_UnlockTexture(t);
+            if (!ok) SDL_DestroyTexture(t), t = nullptr;
+        } else if (t) {
+            SDL_DestroyTexture(t), t = nullptr;
+        }
+    }
+    if (!t) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        loaded = nullptr;
+        if (argb) {
+            t = SDL_CreateTextureFromSurface(renderer_, argb);
+            SDL_FreeSurface(argb);
+        }
+    }
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!t) Log::Error(file + ": cannot load the picture (" + SDL_GetError() + ")");
+    else SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (t && opaque) opaque_.insert(t);
+    return t;
+}
+
+std::vector<std::string> SdlPainter::HeldPictures() const {
+    std::vector<std::string> out;
+    for (const auto& [file, t] : sprites_) out.push_back(file);
+    return out;
+}
+
+void SdlPainter::TrimSprites(std::size_t incoming) {
+    auto drop = [&](std::unordered_map<std::string, LoadedSprite>::iterator it) {
+        if (it->second.texture) {
+            opaque_.erase(it->second.texture);
+            SDL_DestroyTexture(it->second.texture);
+        }
+        spriteBytes_ -= it->second.bytes;
+        return sprites_.erase(it);
+    };
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        // A sprite that was made by Resources and is held by no one any more.
+        const auto& owner = it->second.owner;
+        const bool orphan = owner.expired() && (owner.owner_before(std::weak_ptr<const Sprite>{}) ||
+                                                std::weak_ptr<const Sprite>{}.owner_before(owner));
+        it = orphan ? drop(it) : std::next(it);
+    }
+    if (spriteBytes_ + incoming <= spriteBudget_) return;
+    // Oldest first, down to three quarters of the budget, never one drawn in this frame.
     std::vector<std::pair<std::uint64_t, std::string>> byAge;
-    for (const auto& [key, t] : sprites_) byAge.emplace_back(t.lastUse, key);
+    for (const auto& [key, t] : sprites_)
+        if (t.lastFrame != frame_) byAge.emplace_back(t.lastUse, key);
     std::sort(byAge.begin(), byAge.end());
     for (const auto& [use, key] : byAge) {
-        if (spriteBytes_ <= spriteBudget_ / 4 * 3 || use == useClock_) break;
-        auto it = sprites_.find(key);
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        spriteBytes_ -= it->second.bytes;
-        sprites_.erase(it);
+        if (spriteBytes_ + incoming <= spriteBudget_ / 4 * 3) break;
+        drop(sprites_.find(key));
     }
 }
 
@@ -211,6 +280,7 @@ SdlPainter::TextTexture SdlPainter::LineTexture(const std::string& text, int pix
         return it->second->second;
     }
     TextTexture out;
+    ++linesRendered_;
     SDL_Surface* s = TTF_RenderUTF8_Blended(fonts_.At(pixelSize), text.c_str(), SDL_Color{255, 255, 255, 255});
     if (s) {
         out.texture = SDL_CreateTextureFromSurface(renderer_, s);
@@ -218,13 +288,16 @@ SdlPainter::TextTexture SdlPainter::LineTexture(const std::string& text, int pix
         SDL_FreeSurface(s);
         if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
     }
-    while (textOrder_.size() >= kMaxTextTextures) {
+    const std::size_t bytes = static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h) * 4;
+    while (!textOrder_.empty() && (textOrder_.size() >= kMaxTextTextures || textBytes_ + bytes > kTextBudget)) {
         auto& old = textOrder_.front();
         if (old.second.texture) SDL_DestroyTexture(old.second.texture);
+        textBytes_ -= static_cast<std::size_t>(old.second.w) * static_cast<std::size_t>(old.second.h) * 4;
         texts_.erase(old.first);
         textOrder_.pop_front();
     }
     textOrder_.emplace_back(key, out);
+    textBytes_ += bytes;
     texts_[key] = std::prev(textOrder_.end());
     return out;
 }

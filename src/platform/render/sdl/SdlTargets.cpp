@@ -8,6 +8,7 @@
 
 #include "platform/Runtime.h"
 #include "platform/services/Log.h"
+#include "platform/ui/UiTree.h"
 
 namespace engine {
 
@@ -67,11 +68,15 @@ SoftwareTarget::~SoftwareTarget() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void SoftwareTarget::Screenshot(Runtime& runtime, const std::filesystem::path& file) {
+void SoftwareTarget::Present(Runtime& runtime) {
     painter_->Clear(kBackdrop);
-    runtime.Layout();
+    LayoutTree(runtime.GetScene());
     runtime.Draw(*painter_);
     SDL_RenderPresent(renderer_);
+}
+
+void SoftwareTarget::Screenshot(Runtime& runtime, const std::filesystem::path& file) {
+    Present(runtime);
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (IMG_SavePNG(surface_, file.string().c_str()) != 0)

@@ -41,6 +41,8 @@ public:
 
     // Draws the runtime's current frame and writes it as PNG; throws naming the file on failure.
     void Screenshot(Runtime& runtime, const std::filesystem::path& file);
+    // Draws the runtime's current frame into the surface only.
+    void Present(Runtime& runtime);
     SdlPainter& Painter() { return *painter_; }
 
 private:
