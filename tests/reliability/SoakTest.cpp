@@ -6,6 +6,7 @@
 // reward adds 50, and never more rewards than the host paid out), each change stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -177,7 +178,7 @@ private:
             Note("restart");
             ++restarts_;
             game_.Restart();
-            logSeen_ = 0;  // the new run's log starts empty
+            logWritten_ = 0;  // the new run's log starts empty
             Observe(/*restart=*/true);
         }
     }
@@ -205,14 +206,17 @@ private:
         restart = restart || std::exchange(reloaded_, false);
         UIGameManager& m = *now;
         engine::KeyValueStore& store = Rt().GetStore();
-        for (std::size_t i = logSeen_; i < engine::Log::Lines().size(); ++i) {
-            const auto& line = engine::Log::Lines()[i];
+        // The record is bounded (old chatter goes first), so the new lines are the last ones.
+        const auto& lines = engine::Log::Lines();
+        const std::size_t written = engine::Log::Dropped() + lines.size();
+        for (std::size_t i = lines.size() - std::min(written - logWritten_, lines.size()); i < lines.size(); ++i) {
+            const auto& line = lines[i];
             if (line.level != engine::LogLevel::Error) continue;
             const bool missingScreen = line.text.rfind("面板", 0) == 0 && line.text.find("不存在") != std::string::npos;
             EXPECT_TRUE(missingScreen) << line.text << "\n" << Context();
             missingScreens_ += missingScreen ? 1 : 0;
         }
-        logSeen_ = engine::Log::Lines().size();
+        logWritten_ = written;
 
         const auto& cases = casebook::GameDataManager::Instance().jsonDataList;
         const int json = m.CurrentJsonId(), stage = m.CurrentStageId(), section = m.CurrentSectionId();
@@ -252,7 +256,7 @@ private:
     GameHarness& game_;
     std::mt19937 random_;
     int frames_ = 0;
-    std::size_t logSeen_ = 0;
+    std::size_t logWritten_ = 0;
     bool first_ = true;
     UIGameManager* manager_ = nullptr;
     bool reloaded_ = false;
