@@ -30,12 +30,13 @@
 #include "platform/assets/LoadError.h"
 #include "platform/services/Log.h"
 #include "platform/services/SdlAudio.h"
-#include "platform/store/SqliteStore.h"
+#include "platform/store/ResilientStore.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
 #include "platform/store/CommitHookStore.h"
+#include "platform/store/SqliteStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/web/WebPage.h"
 #endif
@@ -146,7 +147,8 @@ void SetUpRuntime(engine::Runtime& rt, const Options& o, const fs::path& dataDir
     rt.SetStore(std::make_unique<engine::CommitHookStore>(engine::SqliteStore::Open(dataDir / "store.db"),
                                                           &engine::WebPage::PersistSaves));
 #else
-    rt.SetStore(engine::SqliteStore::Open(dataDir / "store.db"));
+    // A data folder that cannot be written does not stop the game: it plays on and saves when it can.
+    rt.SetStore(engine::ResilientStore::Open(dataDir / "store.db"));
 #endif
     if (o.resetProgress) {
         rt.GetStore().DeleteAll();

@@ -30,7 +30,13 @@ double ParseNumber(const std::string& word, const char* what) {
     }
 }
 
-float ParseCoordinate(const std::string& word, const char* what) { return static_cast<float>(ParseNumber(word, what)); }
+float ParseCoordinate(const std::string& word, const char* what) {
+    const double v = ParseNumber(word, what);
+    // Beyond a float's range the point would silently be at infinity.
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        throw ScriptError(std::string(what) + " must be a number a point can have, not '" + word + "'");
+    return static_cast<float>(v);
+}
 
 // Frame counts and finger ids are ints, as the frame loop and the input count them.
 constexpr int kMaxCount = std::numeric_limits<int>::max();

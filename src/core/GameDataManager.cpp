@@ -15,7 +15,7 @@ GameDataManager& GameDataManager::Instance() {
 namespace {
 
 template <class T>
-T MapContent(const std::string& text, const std::string& source) {
+T MapContent(const std::string& text, const std::string& source, std::size_t& count) {
     std::vector<engine::JsonError> problems;
     T record = engine::MapJsonText<T>(text, source, {.problems = &problems});
     if (!problems.empty()) {
@@ -23,6 +23,7 @@ T MapContent(const std::string& text, const std::string& source) {
         if (problems.size() > 1) line += " (and " + std::to_string(problems.size() - 1) + " more problems)";
         engine::Log::Error(line);
     }
+    count = problems.size();
     return record;
 }
 
@@ -30,13 +31,13 @@ T MapContent(const std::string& text, const std::string& source) {
 
 int GameDataManager::UpdateStageNum(const std::optional<std::string>& json, const std::string& source) {
     if (!json || json->empty()) return 0;
-    stageConfig = MapContent<StageConfigData>(*json, source);
+    stageConfig = MapContent<StageConfigData>(*json, source, lastProblems);
     return 1;
 }
 
 int GameDataManager::UpdateData(const std::optional<std::string>& json, const std::string& source) {
     if (!json || json->empty()) return 0;
-    jsonData = MapContent<JsonData>(*json, source);
+    jsonData = MapContent<JsonData>(*json, source, lastProblems);
     jsonDataList.push_back(jsonData);
     return 1;
 }

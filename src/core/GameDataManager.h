@@ -30,6 +30,8 @@ public:
     std::vector<JsonData> jsonDataList;
     StageConfigData stageConfig;
     JsonData jsonData;
+    // How many problems the last mapping logged (0: the text mapped cleanly).
+    std::size_t lastProblems = 0;
 
 private:
     GameDataManager() = default;

@@ -6,6 +6,7 @@
 #include "platform/Runtime.h"
 #include "platform/assets/WebRequest.h"
 #include "platform/services/Log.h"
+#include "platform/ui/TextLayout.h"
 
 namespace casebook {
 
@@ -39,8 +40,9 @@ void LocalizationManager::Init() {
         engine::Log::Warning("the stored Language '" + stored + "' is not a language table; using the device's language");
     language = IsTableName(stored) ? stored : GetLanguage();
     const auto text = rt.GetResources().LoadText(language);
-    if (!text) {
-        engine::Log::Error(language + ": no such language table; the localised labels stay empty");
+    if (!text || text->empty()) {
+        engine::Log::Error(language + (text ? ": the language table is empty" : ": no such language table") +
+                           "; the localised labels stay empty");
         return;
     }
     AddEntries(*text, language);
@@ -51,16 +53,39 @@ std::optional<std::string> LocalizationManager::GetValue(std::string_view key) c
     return std::nullopt;
 }
 
+namespace {
+
+// A table is text: a line that is not UTF-8 (or holds a NUL) is binary data, not a caption.
+bool IsText(std::string_view line) {
+    if (line.find('\0') != std::string_view::npos) return false;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        const std::size_t start = pos;
+        if (engine::DecodeUtf8(line, pos) == 0xFFFD && line.substr(start, 3) != "\xEF\xBF\xBD") return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void LocalizationManager::AddEntries(std::string_view text, const std::string& source) {
+    // A binary file would otherwise log a line for each of its lines.
+    constexpr int kShown = 5;
+    int skipped = 0;
+    auto skip = [&](std::size_t number, const char* why) {
+        if (++skipped <= kShown)
+            engine::Log::Warning(source + ": line " + std::to_string(number) + " " + why + " and is skipped");
+    };
     std::size_t start = 0, number = 0;
     while (start <= text.size()) {
         const auto end = text.find('\n', start);
         const std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         ++number;
         const auto eq = line.find('=');
-        if (eq == std::string_view::npos) {
-            if (!line.empty())
-                engine::Log::Warning(source + ": line " + std::to_string(number) + " has no '=' and is skipped");
+        if (!IsText(line)) {
+            skip(number, "is not UTF-8 text");
+        } else if (eq == std::string_view::npos) {
+            if (!line.empty()) skip(number, "has no '='");
         } else {
             const auto second = line.find('=', eq + 1);
             const std::string_view value =
@@ -70,6 +95,8 @@ void LocalizationManager::AddEntries(std::string_view text, const std::string& s
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
+    if (skipped > kShown)
+        engine::Log::Warning(source + ": " + std::to_string(skipped - kShown) + " more lines like these are skipped");
 }
 
 engine::Routine LocalizationManager::Read() {

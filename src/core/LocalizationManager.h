@@ -38,7 +38,7 @@ public:
     // Adds the entries of a table text: a line is split at every "=", the key before the
     // first, the value up to the second; nothing is trimmed; the first line of a key wins.
     // A line without "=" is skipped (a non-empty one is logged): one stray line must not
-    // cost every entry after it.
+    // cost every entry after it. A line that is not UTF-8 text is skipped and logged too.
     void AddEntries(std::string_view text, const std::string& source);
 
     // Whether a stored name is one of the four tables.

@@ -6,6 +6,7 @@
 #include "core/LocalizationManager.h"
 #include "core/PersonData.h"
 #include "platform/Runtime.h"
+#include "platform/assets/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/services/Log.h"
 
@@ -19,6 +20,34 @@ constexpr const char* kStageConfig = "Json/StageNum/StageConfig";
 engine::Runtime& Rt() { return engine::Runtime::Current(); }
 
 std::string MissingPanel(PanelName name) { return "面板" + PanelNameText(name) + "不存在"; }
+
+// What the cursor and the screens rely on beyond the mapping (ids numbered in order, picture
+// names inside the resource folder), for a case file that mapped cleanly. The places are JSON
+// pointers into the file.
+std::vector<std::string> BrokenInvariants(const JsonData& json) {
+    std::vector<std::string> problems;
+    const auto unsafe = [&](const std::string& name, const std::string& place) {
+        if (!name.empty() && !engine::Resources::IsSafeName(name))
+            problems.push_back(place + ": '" + name + "' would leave the resource folder");
+    };
+    for (std::size_t s = 0; s < json.stage.size(); ++s) {
+        const StageData& stage = json.stage[s];
+        const std::string at = "/stage/" + std::to_string(s);
+        if (stage.stageId != static_cast<int>(s) + 1)
+            problems.push_back(at + "/stageId: " + std::to_string(stage.stageId) + ", not " + std::to_string(s + 1) +
+                               ": stages are numbered from 1 in order");
+        unsafe(stage.illust, at + "/illust");
+        for (std::size_t q = 0; q < stage.section.size(); ++q) {
+            const SectionData& section = stage.section[q];
+            const std::string qat = at + "/section/" + std::to_string(q);
+            if (section.sectionId != static_cast<int>(q) + 1)
+                problems.push_back(qat + "/sectionId: " + std::to_string(section.sectionId) + ", not " +
+                                   std::to_string(q + 1) + ": questions are numbered from 1 in order");
+            unsafe(section.answer_image, qat + "/answer_image");
+        }
+    }
+    return problems;
+}
 
 }  // namespace
 
@@ -122,6 +151,7 @@ void UIGameManager::Init() {
     stageconfig = loader.stageConfig;
     int count = stageconfig.stageNum;
     const int rows = static_cast<int>(stageconfig.stage.size());
+    if (count < 0) engine::Log::Error(std::string(kStageConfig) + ": stageNum is " + std::to_string(count) + "; no case is loaded");
     if (count > rows) {
         engine::Log::Error(std::string(kStageConfig) + ": stageNum is " + std::to_string(count) + " but there are only " +
                            std::to_string(rows) + " rows in stage; the cases without a row are not loaded");
@@ -148,6 +178,16 @@ void UIGameManager::Init() {
             if (stage.section.size() != kSectionsPerStage)
                 engine::Log::Error(path + ": stage " + std::to_string(stage.stageId) + " has " +
                                    std::to_string(stage.section.size()) + " questions; every stage needs four");
+        // A file whose mapping failed has said so already; what did not map reads as zero.
+        if (loader.lastProblems > 0) continue;
+        const int stages = static_cast<int>(loader.jsonData.stage.size());
+        if (row.sectionNum != stages)
+            engine::Log::Error(std::string(kStageConfig) + ": /stage/" + std::to_string(i) + "/sectionNum: " +
+                               std::to_string(row.sectionNum) + ", but " + path + " has " + std::to_string(stages) +
+                               " stages");
+        if (const auto problems = BrokenInvariants(loader.jsonData); !problems.empty())
+            engine::Log::Error(path + ": " + problems.front() +
+                               (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more problems)" : ""));
     }
     jsonDataList = &loader.jsonDataList;
 }

@@ -88,6 +88,7 @@ void Runtime::Frame(float dt) {
         RunGuarded("loading scene " + name, [&] { LoadSceneNow(name); });
         host_->Frame(scene_);  // the host's cards follow the new scene's canvas before drawing
     }
+    store_->Maintain(clock_.Time());
     LayoutTree(scene_);
 }
 

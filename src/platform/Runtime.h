@@ -2,7 +2,8 @@
 // The engine's frame loop and the services the game reaches through it. One runtime is
 // current at a time (the game's, or a test's). A frame runs in a fixed order: input, host
 // messages and completed web requests, start steps, per-frame work, timers, routines, tweens,
-// end-of-frame destruction and scene loads, layout, and (when there is a target) drawing.
+// end-of-frame destruction and scene loads, the store's waiting writes, layout, and (when there
+// is a target) drawing.
 #include <filesystem>
 #include <memory>
 #include <optional>

@@ -12,6 +12,7 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/services/Log.h"
+#include "platform/store/ResilientStore.h"
 
 namespace gamesupport {
 
@@ -99,11 +100,17 @@ void GameHarness::ResetProcessState() {
 void GameHarness::Build() {
     rt_.reset();
     rt_ = std::make_unique<engine::Runtime>(assets_);
-    rt_->SetStore(std::make_unique<ForwardingStore>(*store_));
+    if (storeFile_.empty()) rt_->SetStore(std::make_unique<ForwardingStore>(*store_));
+    else rt_->SetStore(engine::ResilientStore::Open(storeFile_));
     if (options_.host) rt_->SetHost(std::make_unique<engine::DesktopHost>());
     else rt_->SetHost(std::make_unique<engine::NoHost>());
     rt_->GetSystem().SetScreenSize(options_.screen);
     rt_->GetSystem().SetLanguage(options_.language);
+}
+
+void GameHarness::UseStoreFile(const fs::path& file) {
+    storeFile_ = file;
+    Build();
 }
 
 void GameHarness::Load(const std::string& scene) { rt_->LoadSceneNow(scene); }

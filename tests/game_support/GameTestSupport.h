@@ -103,6 +103,10 @@ public:
     casebook::UIGameManager& Manager() { return casebook::UIGameManager::Instance(); }
     HarnessOptions& Options() { return options_; }
 
+    // From now on (this run and restarts) the runtime's store is the program's own on this
+    // file, as `--data-dir` gives it; Store() is then not the runtime's store. Before Load.
+    void UseStoreFile(const fs::path& file);
+
     // Loads the scene (its creation steps run) without running a frame.
     void Load(const std::string& scene = "Main");
     // Loads the scene and runs its first frame: every start step has run.
@@ -138,6 +142,7 @@ private:
     void Build();
     fs::path assets_;
     HarnessOptions options_;
+    fs::path storeFile_;
     std::unique_ptr<engine::MemoryStore> store_;
     std::unique_ptr<engine::Runtime> rt_;
 };

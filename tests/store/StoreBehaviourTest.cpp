@@ -10,6 +10,7 @@
 
 #include "platform/services/Log.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/ResilientStore.h"
 #include "platform/store/SqliteStore.h"
 #include "store/StoreTestSupport.h"
 
@@ -22,6 +23,7 @@ using engine::StoreValue;
 struct MemoryKind {
     static constexpr const char* kName = "Memory";
     std::unique_ptr<KeyValueStore> Make() { return std::make_unique<engine::MemoryStore>(); }
+    void CheckFile(KeyValueStore&) {}
 };
 
 struct SqliteKind {
@@ -29,6 +31,21 @@ struct SqliteKind {
     storetest::TempDir dir;
     std::unique_ptr<KeyValueStore> Make() {
         return engine::SqliteStore::Open(dir.Path() / "store.db");
+    }
+    void CheckFile(KeyValueStore&) {}
+};
+
+// The program's store: its copy in memory answers, so the file must hold the same after
+// every test, batches undone and all.
+struct ResilientKind {
+    static constexpr const char* kName = "Resilient";
+    storetest::TempDir dir;
+    std::unique_ptr<KeyValueStore> Make() {
+        return engine::ResilientStore::Open(dir.Path() / "store.db");
+    }
+    void CheckFile(KeyValueStore& store) {
+        EXPECT_EQ(engine::SqliteStore::Open(dir.Path() / "store.db")->Entries(), store.Entries())
+            << "the file differs from what the game reads";
     }
 };
 
@@ -43,12 +60,13 @@ template <class Kind>
 class StoreBehaviour : public ::testing::Test {
 protected:
     StoreBehaviour() { engine::Log::SetConsole(false); }
+    void TearDown() override { kind.CheckFile(*store); }
 
     Kind kind;
     std::unique_ptr<KeyValueStore> store = kind.Make();
 };
 
-using Kinds = ::testing::Types<MemoryKind, SqliteKind>;
+using Kinds = ::testing::Types<MemoryKind, SqliteKind, ResilientKind>;
 TYPED_TEST_SUITE(StoreBehaviour, Kinds, KindNames);
 
 // Thrown by test code: not a std::exception, so only a rethrow of the very object gets out.

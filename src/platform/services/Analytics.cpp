@@ -29,11 +29,23 @@ void Analytics::Record(AnalyticsEvent e) {
                            {"time", std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::system_clock::now().time_since_epoch())
                                         .count()}};
-    std::ofstream out(file_, std::ios::app | std::ios::binary);
-    // One complete line per write, so a crash never leaves half an event behind.
+    constexpr std::size_t kMostWaiting = 1 << 20;
     const std::string text = line.dump() + "\n";
-    if (!out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush())
-        Log::Error("analytics: cannot append to " + file_.string());
+    if (waiting_.size() + text.size() <= kMostWaiting) waiting_ += text;
+    std::error_code ec;
+    const auto before = std::filesystem::file_size(file_, ec);
+    std::ofstream out(file_, std::ios::app | std::ios::binary);
+    if (out.write(waiting_.data(), static_cast<std::streamsize>(waiting_.size())) && out.flush()) {
+        waiting_.clear();
+        failing_ = false;
+        return;
+    }
+    out.close();
+    // A write cut off by a full disk may have left part of a line: it goes, and the whole
+    // lines are written again later.
+    if (!ec) std::filesystem::resize_file(file_, before, ec);
+    if (!failing_) Log::Error("analytics: cannot append to " + file_.string() + "; the events wait in memory until it can");
+    failing_ = true;
 }
 
 }  // namespace engine

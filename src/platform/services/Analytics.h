@@ -29,6 +29,10 @@ public:
 private:
     void Record(AnalyticsEvent e);
     std::filesystem::path file_;
+    // Lines that could not be appended yet (a full or read-only folder); they go with the
+    // next line that can be, and the outage is logged once.
+    std::string waiting_;
+    bool failing_ = false;
     bool started_ = false;
     std::vector<AnalyticsEvent> events_;
 };

@@ -52,6 +52,10 @@ public:
 
     // Every key with its value, sorted by key (byte order).
     virtual std::vector<StoreEntry> Entries() = 0;
+
+    // Called once a frame with the game time, for a store that has work to do later (writes
+    // that could not land yet).
+    virtual void Maintain(double /*now*/) {}
 };
 
 }  // namespace engine

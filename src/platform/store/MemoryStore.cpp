@@ -47,6 +47,13 @@ void MemoryStore::Batch(const std::function<void()>& fn) {
     }
 }
 
+const StoreValue* MemoryStore::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+void MemoryStore::Set(std::string_view key, StoreValue value) { values_.insert_or_assign(std::string(key), std::move(value)); }
+
 std::vector<StoreEntry> MemoryStore::Entries() {
     std::vector<StoreEntry> entries;
     entries.reserve(values_.size());

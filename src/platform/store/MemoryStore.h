@@ -20,6 +20,10 @@ public:
     void Batch(const std::function<void()>& fn) override;
     std::vector<StoreEntry> Entries() override;
 
+    // The value itself, whichever its type; null for a missing key.
+    const StoreValue* Find(std::string_view key) const;
+    void Set(std::string_view key, StoreValue value);
+
 private:
     std::map<std::string, StoreValue, std::less<>> values_;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -26,10 +27,6 @@ constexpr const char* kSchema =
     " AND value BETWEEN -2147483648 AND 2147483647))"
     ") WITHOUT ROWID";
 
-// Long enough to ride out a tool reading the file at the same moment; a store held by
-// something for longer than this is reported rather than waited on.
-constexpr int kBusyTimeoutMs = 5000;
-
 // Files that belong with the main file and must travel with it when it is moved aside:
 // a -wal holds committed writes that the main file does not have yet.
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
@@ -44,8 +41,12 @@ std::string Quoted(std::string_view key) {
 }
 
 std::string ErrorText(sqlite3* db, int rc) {
-    if (db != nullptr && sqlite3_errcode(db) == rc) return sqlite3_errmsg(db);
-    return sqlite3_errstr(rc);
+    std::string text = db != nullptr && sqlite3_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // "disk I/O error" alone does not tell a full disk from a file size limit or a lost device.
+    const int primary = rc & 0xff;
+    if (db != nullptr && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
+        if (const int e = sqlite3_system_errno(db); e != 0) text += std::string(" (") + std::strerror(e) + ")";
+    return text;
 }
 
 // The contents are at fault (move the file aside and start again), as opposed to the file
@@ -274,7 +275,7 @@ std::uintmax_t SizeOrZero(const fs::path& file) {
 // with it, if anything: a writing connection would checkpoint and delete the -wal of a
 // file it cannot read, and the -wal may hold the very progress that someone wants to
 // recover from the kept copy.
-std::optional<std::string> Inspect(const fs::path& file) {
+std::optional<std::string> Inspect(const fs::path& file, int busyTimeoutMs) {
     if (!Exists(file)) return std::nullopt;
     if (SizeOrZero(file) == 0) {
         // SQLite would take an empty file for a new database and delete the log beside it.
@@ -286,7 +287,7 @@ std::optional<std::string> Inspect(const fs::path& file) {
     std::optional<std::string> damage;
     if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, busyTimeoutMs);
         try {
             damage = CheckContents(db, file);
         } catch (const StoreError&) {
@@ -301,13 +302,14 @@ std::optional<std::string> Inspect(const fs::path& file) {
 // Opens the file for use. Returns null with the reason in damage when the contents are
 // not a sound store; throws StoreError when the file cannot be used at all. The contents
 // are checked again here: a read-only connection skips the CHECK constraints.
-std::unique_ptr<SqliteStore::Connection> Connect(const fs::path& file, std::string& damage) {
+std::unique_ptr<SqliteStore::Connection> Connect(const fs::path& file, int busyTimeoutMs,
+                                                 std::string& damage) {
     auto c = std::make_unique<SqliteStore::Connection>();
     int rc = sqlite3_open_v2(file.string().c_str(), &c->db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) throw StoreError(Where(file) + ": cannot open: " + ErrorText(c->db, rc));
     sqlite3_extended_result_codes(c->db, 1);
-    sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(c->db, busyTimeoutMs);
 
     if (auto found = CheckContents(c->db, file)) {
         damage = std::move(*found);
@@ -352,9 +354,73 @@ std::unique_ptr<SqliteStore::Connection> Connect(const fs::path& file, std::stri
     return c;
 }
 
+// A file: URI for the path, so that SQLite can be told the file will not change under it.
+std::string ImmutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (const unsigned char c : fs::absolute(file).string()) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x21 || c >= 0x7f) {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+std::optional<std::vector<StoreEntry>> ReadAll(sqlite3* db, const fs::path& file) {
+    try {
+        if (CheckContents(db, file)) return std::nullopt;
+    } catch (const StoreError&) {
+        return std::nullopt;
+    }
+    std::vector<StoreEntry> entries;
+    bool hasKv = false;
+    int rc = RunSql(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'kv'",
+                    [&](sqlite3_stmt*) { hasKv = true; });
+    if (rc != SQLITE_OK) return std::nullopt;
+    if (!hasKv) return entries;
+    rc = RunSql(db, "SELECT key, value FROM kv ORDER BY key", [&](sqlite3_stmt* s) {
+        auto key = ColumnValue(s, 0);
+        auto value = ColumnValue(s, 1);
+        auto* name = key ? std::get_if<std::string>(&*key) : nullptr;
+        if (name != nullptr && value) entries.push_back({std::move(*name), std::move(*value)});
+    });
+    if (rc != SQLITE_OK) return std::nullopt;
+    return entries;
+}
+
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
+std::optional<std::vector<StoreEntry>> SqliteStore::ReadOnlyEntries(const fs::path& file) {
+    std::error_code ec;
+    if (!Exists(file)) return std::vector<StoreEntry>{};
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    const bool walHasData = SizeOrZero(WithSuffix(file, "-wal")) > 0;
+    if (SizeOrZero(file) == 0 && !walHasData) return std::vector<StoreEntry>{};
+    auto attempt = [&](const std::string& name, int flags) -> std::optional<std::vector<StoreEntry>> {
+        sqlite3* db = nullptr;
+        std::optional<std::vector<StoreEntry>> entries;
+        if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            entries = ReadAll(db, file);
+        }
+        sqlite3_close_v2(db);
+        return entries;
+    };
+    if (auto entries = attempt(file.string(), SQLITE_OPEN_READONLY)) return entries;
+    // Without write access to the folder, SQLite cannot make the shared-memory file that WAL
+    // mode reads through. The main file alone is the whole store only when no log holds
+    // writes it lacks.
+    if (walHasData) return std::nullopt;
+    return attempt(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+void SqliteStore::SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_->db, milliseconds); }
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, int busyTimeoutMs) {
     if (file.has_parent_path()) {
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
@@ -365,13 +431,13 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file) {
         Log::Error(Where(file) + " is damaged (" + damage + "); kept it as " + kept.string() +
                    " and started an empty store");
     };
-    if (const auto damage = Inspect(file)) setAside(*damage);
+    if (const auto damage = Inspect(file, busyTimeoutMs)) setAside(*damage);
 
     std::string damage;
-    auto connection = Connect(file, damage);
+    auto connection = Connect(file, busyTimeoutMs, damage);
     if (!connection) {
         setAside(damage);
-        connection = Connect(file, damage);
+        connection = Connect(file, busyTimeoutMs, damage);
         if (!connection)
             throw StoreError(Where(file) + ": a fresh store is damaged too: " + damage);
     }

@@ -21,8 +21,16 @@ public:
     // Opens the store, creating the file and any missing folders. A file that is not a
     // store or fails its integrity check is moved aside as "<file>.damaged-<UTC time>"
     // (with its -wal and -shm), logged as an error, and replaced by an empty store.
-    // Throws StoreError when no working store can be had (no access, no space).
-    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file);
+    // Throws StoreError when no working store can be had (no access, no space). A store
+    // that another connection holds is waited on for busyTimeoutMs before giving up.
+    static constexpr int kBusyTimeoutMs = 5000;
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file,
+                                             int busyTimeoutMs = kBusyTimeoutMs);
+
+    // What a store that cannot be opened for writing (a read-only folder or file, a file
+    // system without the locks WAL mode needs) holds, read without changing anything;
+    // nullopt when even that fails or the file is not a sound store.
+    static std::optional<std::vector<StoreEntry>> ReadOnlyEntries(const std::filesystem::path& file);
     ~SqliteStore() override;
 
     SqliteStore(const SqliteStore&) = delete;
@@ -40,6 +48,8 @@ public:
     std::vector<StoreEntry> Entries() override;
 
     const std::filesystem::path& File() const { return file_; }
+    // How long a write waits for another connection's lock before it fails.
+    void SetBusyTimeout(int milliseconds);
 
     struct Connection;  // the SQLite handle and its statements, kept out of this header
 
