@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzFolder.h"
 #include "app/Setup.h"
 #include "core/GameDataManager.h"
 #include "core/LocalizationManager.h"
@@ -21,18 +22,9 @@
 #include "platform/services/Log.h"
 
 namespace fs = std::filesystem;
+using fuzzing::Folder;
 
 namespace {
-
-fs::path& Folder() {
-    static fs::path folder;
-    return folder;
-}
-
-void RemoveFolder() {
-    std::error_code ec;
-    fs::remove_all(Folder(), ec);
-}
 
 // Mirrors from in to: the folders on the way to an own file are made, own files are copied,
 // everything else is a link to the shipped one.
@@ -58,12 +50,7 @@ const fs::path kCase = "Resources/Json/En/Case1.json";
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::SetConsole(false);
-    casebook::RegisterAllComponents();
-    std::string pattern = (fs::temp_directory_path() / "casebook-fuzz-content-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) abort();
-    Folder() = pattern;
-    atexit(RemoveFolder);
+    fuzzing::StartFuzzer("content");
     Mirror(CASEBOOK_ASSETS, Folder(), "", {kConfig, kCase});
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "app/Setup.h"
 #include "core/GameDataManager.h"
 #include "core/LocalizationManager.h"
@@ -21,29 +22,11 @@
 #include "platform/services/Log.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-fs::path& Folder() {
-    static fs::path folder;
-    return folder;
-}
-
-void RemoveFolder() {
-    std::error_code ec;
-    fs::remove_all(Folder(), ec);
-}
-
-}  // namespace
+using fuzzing::Folder;
 
 // An asset folder of the shipped files, with the scene under test beside the shipped ones.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::SetConsole(false);
-    casebook::RegisterAllComponents();
-    std::string pattern = (fs::temp_directory_path() / "casebook-fuzz-scene-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) abort();
-    Folder() = pattern;
-    atexit(RemoveFolder);
+    fuzzing::StartFuzzer("scene");
     const fs::path real = CASEBOOK_ASSETS;
     for (const char* linked : {"Resources", "StreamingAssets", "Fonts"})
         fs::create_directory_symlink(real / linked, Folder() / linked);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "app/Dump.h"
 #include "app/Script.h"
 #include "app/Setup.h"
@@ -16,6 +17,7 @@
 #include "platform/services/Log.h"
 
 namespace fs = std::filesystem;
+using fuzzing::Folder;
 
 namespace {
 
@@ -37,16 +39,6 @@ constexpr const char* kScene = R"({
   } ]
 })";
 
-fs::path& Folder() {
-    static fs::path folder;
-    return folder;
-}
-
-void RemoveFolder() {
-    std::error_code ec;
-    fs::remove_all(Folder(), ec);
-}
-
 // frames and wait beyond a second of game time make an input slow, not interesting.
 bool Quick(const std::string& text) {
     std::istringstream in(text);
@@ -64,12 +56,7 @@ bool Quick(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::SetConsole(false);
-    casebook::RegisterAllComponents();
-    std::string pattern = (fs::temp_directory_path() / "casebook-fuzz-script-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) abort();
-    Folder() = pattern;
-    atexit(RemoveFolder);
+    fuzzing::StartFuzzer("script");
     fs::create_directories(Folder() / "Scenes");
     std::ofstream(Folder() / "Scenes" / "Main.scene.json") << kScene;
     return 0;
