@@ -1,11 +1,11 @@
-// The automation script parser on any text, run against a small scene with a button, a
-// label, a hidden object and a scroll view. Counts of frames and seconds are kept small so
+// The automation script parser on any text, run against the small scene of the script
+// tests: a button with a label, a hidden layer it shows and an inactive object. Counts of frames and seconds are kept small so
 // that an input costs a moment; everything else goes to the parser as it is.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -20,24 +20,6 @@ namespace fs = std::filesystem;
 using fuzzing::Folder;
 
 namespace {
-
-constexpr const char* kScene = R"({
-  "name": "Main",
-  "objects": [ {
-    "name": "Canvas",
-    "components": [ { "type": "Canvas", "referenceWidth": 640, "referenceHeight": 1136 } ],
-    "children": [
-      { "name": "Box", "rect": { "size": [100, 50] },
-        "components": [ { "type": "Image", "color": "#ffffff" },
-                        { "type": "Button", "onClick": [ { "target": "Canvas/Layer", "method": "Show" } ] } ],
-        "children": [ { "name": "Label", "rect": { "anchors": "stretch" },
-                        "components": [ { "type": "Text", "text": "按钮 Button", "raycastTarget": false } ] } ] },
-      { "name": "Layer", "rect": { "pos": [0, 300], "size": [200, 100] },
-        "components": [ { "type": "VisibilityGroup", "alpha": 0, "blocksRaycasts": false } ] },
-      { "name": "Hidden", "active": false }
-    ]
-  } ]
-})";
 
 // frames and wait beyond a second of game time make an input slow, not interesting.
 bool Quick(const std::string& text) {
@@ -58,7 +40,7 @@ bool Quick(const std::string& text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::StartFuzzer("script");
     fs::create_directories(Folder() / "Scenes");
-    std::ofstream(Folder() / "Scenes" / "Main.scene.json") << kScene;
+    fs::copy_file(CASEBOOK_SCRIPT_SCENE, Folder() / "Scenes" / "Main.scene.json");
     return 0;
 }
 

@@ -16,23 +16,8 @@ using nlohmann::json;
 
 namespace {
 
-const char* kScene = R"({
-  "name": "Main",
-  "objects": [ {
-    "name": "Canvas",
-    "components": [ { "type": "Canvas" } ],
-    "children": [
-      { "name": "Box", "rect": { "size": [100, 50] },
-        "components": [ { "type": "Image", "color": "#ffffff" },
-                        { "type": "Button", "onClick": [ { "target": "Canvas/Layer", "method": "Show" } ] } ],
-        "children": [ { "name": "Label", "rect": { "anchors": "stretch" },
-                        "components": [ { "type": "Text", "text": "按钮 Button", "raycastTarget": false } ] } ] },
-      { "name": "Layer", "rect": { "pos": [0, 300], "size": [200, 100] },
-        "components": [ { "type": "VisibilityGroup", "alpha": 0, "blocksRaycasts": false } ] },
-      { "name": "Hidden", "active": false }
-    ]
-  } ]
-})";
+// The scene the scripts run on, shared with the script parser's fuzz target.
+const fs::path kScene = fs::path(CASEBOOK_SOURCE_DIR) / "tests" / "app" / "ScriptScene.json";
 
 class Program : public ::testing::Test {
 protected:
@@ -41,7 +26,7 @@ protected:
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "assets" / "Scenes");
-        WriteFile(dir_ / "assets" / "Scenes" / "Main.scene.json", kScene);
+        fs::copy_file(kScene, dir_ / "assets" / "Scenes" / "Main.scene.json");
     }
     void TearDown() override { fs::remove_all(dir_); }
 
